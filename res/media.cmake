@@ -1,0 +1,5 @@
+# Sound cues built into the program, and files copied beside the executable.
+list(APPEND QV_SOUND_RESOURCES
+)
+list(APPEND QV_RUNTIME_FILES
+)

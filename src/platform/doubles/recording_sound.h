@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/doubles/event_log.h"
+#include "platform/sound.h"
+
+namespace qv::platform {
+
+class RecordingSound final : public Sound {
+public:
+    explicit RecordingSound(EventLog& log) : log_(log) {}
+    void play(const QString& cue) override { log_.add("cue: " + cue.toStdString()); }
+
+private:
+    EventLog& log_;
+};
+
+}  // namespace qv::platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include <QPoint>
+#include <QString>
+
+class QMenu;
+class QWidget;
+
+namespace qv::platform {
+
+enum class TrayMessage { Add, Modify, Delete };
+enum class TrayIcon { None, Normal, Alternate };
+
+// Mouse messages that arrive with the tray callback.
+constexpr int kMouseMove = 512;
+constexpr int kLeftButtonUp = 514;
+constexpr int kRightButtonUp = 517;
+
+// The record sent with every tray message.
+struct TrayRecord {
+    uint32_t size = 88;
+    uint32_t id = 1006;
+    uint32_t flags = 7;
+    uint32_t callbackMessage = 32868;
+    TrayIcon icon = TrayIcon::None;
+    QString tip;  // at most 63 characters
+};
+
+// The icon in the notification area. Clicks come back through the callback
+// with the mouse message code.
+class TrayService {
+public:
+    using Callback = std::function<void(uint32_t message, int mouseMessage)>;
+    virtual ~TrayService() = default;
+    // Add fails when the icon exists; Modify and Delete fail when it does not.
+    virtual bool notify(TrayMessage message, const TrayRecord& record) = 0;
+    virtual void setCallback(Callback cb) = 0;
+    // The menu that hosts drawing their own menu show for the icon.
+    virtual void setMenu(QMenu* menu) = 0;
+    virtual std::optional<QPoint> cursorPos() = 0;
+    virtual void setForeground(QWidget* window) = 0;
+    // Pops the menu up at a screen position; returns when it has closed.
+    virtual void popupMenu(QMenu* menu, QPoint at) = 0;
+    // Whether the desktop has a notification area at all.
+    virtual bool available() const = 0;
+};
+
+}  // namespace qv::platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/timer.h"
+
+namespace qv::platform {
+
+// A clock for tests: time moves only when advance() is called. advance()
+// delivers every tick that falls due in order of due time, then in the order
+// in which the timers' countdowns were (re)started; a timer that restarts
+// after its tick counts as armed at that moment.
+class VirtualClock final : public Clock {
+public:
+    // Starts at 2026-03-02 09:00:00.000 local time unless told otherwise.
+    VirtualClock();
+    explicit VirtualClock(QDateTime start);
+    ~VirtualClock() override;
+
+    std::unique_ptr<Timer> createTimer(int32_t interval, bool enabled) override;
+    QDateTime now() const override;
+    void post(std::function<void()> fn) override;
+
+    // Milliseconds since the clock was created.
+    int64_t elapsed() const { return now_; }
+    // Runs what was posted, then every tick due within ms (and what those
+    // ticks post, at their moment), then sets the time to now + ms.
+    void advance(int64_t ms);
+    // Runs what was posted, without moving time.
+    void flushPosted();
+    // Delivers ticks up to the next due time and returns it; -1 when no timer runs.
+    int64_t advanceToNextTick();
+
+private:
+    friend class VirtualTimer;
+    struct Entry;
+    void arm(class VirtualTimer* t, int32_t ms);
+    void disarm(class VirtualTimer* t);
+    void forget(class VirtualTimer* t);
+    class VirtualTimer* nextDue(int64_t limit) const;
+
+    QDateTime start_;
+    int64_t now_ = 0;
+    uint64_t armSeq_ = 0;
+    std::vector<class VirtualTimer*> timers_;
+    std::vector<std::function<void()>> posted_;
+};
+
+}  // namespace qv::platform

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/virtual_clock.h"
+
+using qv::platform::Timer;
+using qv::platform::VirtualClock;
+
+namespace {
+
+struct Fixture {
+    VirtualClock clock;
+    std::vector<std::pair<int64_t, std::string>> ticks;
+    std::unique_ptr<Timer> make(const std::string& name, int32_t interval, bool enabled) {
+        auto t = clock.createTimer(interval, enabled);
+        t->setOnTick([this, name] { ticks.emplace_back(clock.elapsed(), name); });
+        return t;
+    }
+};
+
+// Each case: a timer of 1000 ms is running; at 600 ms a change is applied;
+// the first tick must come at the expected time (-1: no tick within 5 s).
+struct RuleCase {
+    const char* name;
+    std::function<void(Timer&)> change;
+    int64_t firstTick;
+};
+
+class TimerRule : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(TimerRule, ChangeAt600ms) {
+    Fixture f;
+    auto t = f.make("t", 1000, true);
+    f.clock.advance(600);
+    GetParam().change(*t);
+    f.clock.advance(4400);
+    if (GetParam().firstTick < 0) {
+        EXPECT_TRUE(f.ticks.empty());
+    } else {
+        ASSERT_FALSE(f.ticks.empty());
+        EXPECT_EQ(f.ticks.front().first, GetParam().firstTick);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, TimerRule,
+    ::testing::Values(
+        RuleCase{"same_interval_keeps_countdown", [](Timer& t) { t.setInterval(1000); }, 1000},
+        RuleCase{"enable_again_keeps_countdown", [](Timer& t) { t.setEnabled(true); }, 1000},
+        RuleCase{"other_interval_restarts", [](Timer& t) { t.setInterval(700); }, 1300},
+        RuleCase{"zero_stops", [](Timer& t) { t.setInterval(0); }, -1},
+        RuleCase{"negative_stops", [](Timer& t) { t.setInterval(-5); }, -1},
+        RuleCase{"disable_stops", [](Timer& t) { t.setEnabled(false); }, -1},
+        RuleCase{"disable_enable_restarts",
+                 [](Timer& t) {
+                     t.setEnabled(false);
+                     t.setEnabled(true);
+                 },
+                 1600},
+        RuleCase{"zero_then_same_restarts",
+                 [](Timer& t) {
+                     t.setInterval(0);
+                     t.setInterval(1000);
+                 },
+                 1600}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Timer, RepeatsUntilStoppedAndCreatedStates) {
+    Fixture f;
+    auto a = f.make("a", 250, true);
+    auto disabled = f.make("disabled", 100, false);
+    auto zero = f.make("zero", 0, true);  // created enabled with interval 0: does not tick
+    f.clock.advance(1000);
+    ASSERT_EQ(f.ticks.size(), 4u);
+    EXPECT_EQ(f.ticks[3].first, 1000);
+    zero->setInterval(300);
+    f.clock.advance(300);
+    EXPECT_EQ(f.ticks.back(), (std::pair<int64_t, std::string>{1300, "zero"}));
+}
+
+TEST(Timer, TicksDueTogetherComeInOrderOfArming) {
+    Fixture f;
+    auto second = f.make("second", 0, true);
+    auto first = f.make("first", 0, true);
+    first->setInterval(1000);
+    second->setInterval(1000);  // armed after "first"
+    f.clock.advance(2000);
+    std::vector<std::pair<int64_t, std::string>> want{
+        {1000, "first"}, {1000, "second"}, {2000, "first"}, {2000, "second"}};
+    EXPECT_EQ(f.ticks, want);
+}
+
+TEST(Timer, HandlerThatRearmsAnotherTimerDueNowDefersIt) {
+    // The tick of "a" restarts "b", which was due at the same moment.
+    Fixture f;
+    auto a = f.make("a", 1000, true);
+    auto b = f.make("b", 1000, true);
+    a->setOnTick([&] {
+        f.ticks.emplace_back(f.clock.elapsed(), "a");
+        a->setInterval(0);
+        b->setInterval(500);
+    });
+    f.clock.advance(1600);
+    std::vector<std::pair<int64_t, std::string>> want{{1000, "a"}, {1500, "b"}};
+    EXPECT_EQ(f.ticks, want);
+}
+
+TEST(VirtualClock, PostedWorkRunsAfterTheHandlerAtTheSameMoment) {
+    Fixture f;
+    std::vector<std::string> order;
+    auto t = f.make("t", 100, true);
+    t->setOnTick([&] {
+        f.clock.post([&] { order.push_back("posted@" + std::to_string(f.clock.elapsed())); });
+        order.push_back("tick");
+        t->setInterval(0);
+    });
+    f.clock.advance(150);
+    EXPECT_EQ(order, (std::vector<std::string>{"tick", "posted@100"}));
+}
+
+TEST(VirtualClock, TimeOfDayFollowsVirtualTime) {
+    VirtualClock clock(QDateTime(QDate(2026, 1, 1), QTime(23, 59, 59)));
+    clock.advance(1500);
+    EXPECT_EQ(clock.now().time(), QTime(0, 0, 0, 500));
+    EXPECT_NEAR(clock.timeOfDay(), 500.0 / 86400000.0, 1e-12);
+}
+
+}  // namespace
