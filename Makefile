@@ -1,0 +1,24 @@
+# Two entry points for a fresh Debian 12 machine:
+#   make run   installs what is missing, builds into build/, starts the program
+#   make test  the same set-up, then the whole test suite
+BUILD := build
+GENERATOR := Ninja
+
+.PHONY: run test deps build assets
+
+run: build
+	./$(BUILD)/bin/quorvalent
+
+test: deps
+	bash scripts/test.sh
+
+deps:
+	bash scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD)
+
+# Regenerates every picture, icon, cue, the video and the help documents in res/.
+assets:
+	bash tools/make-assets
