@@ -2,4 +2,5 @@
 list(APPEND QV_SOUND_RESOURCES
 )
 list(APPEND QV_RUNTIME_FILES
+  video/Quorvalent.avi
 )
