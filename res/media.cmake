@@ -5,4 +5,6 @@ list(APPEND QV_SOUND_RESOURCES
 )
 list(APPEND QV_RUNTIME_FILES
   video/Quorvalent.avi
+  help/QRVEE.html
+  help/QRVER.html
 )
