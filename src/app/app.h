@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+class QDialog;
+
+#include "app/services.h"
+#include "platform/error.h"
+#include "settings/settings.h"
+
+namespace qv {
+
+class SettingsStore;
+class TFm;
+class TFm2;
+class Tf_rem;
+class TFm_pic;
+class TForm1;
+class TFm_lang;
+class CycleScheduler;
+class TrayIconControl;
+class Animation;
+
+// The application object: owns the live settings and rest state, the six
+// windows, and the parts that add behaviour to them; every handler reaches
+// the others through it.
+class App {
+public:
+    explicit App(Services services);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The start-up sequence up to the message loop: the six windows are
+    // created in order, and the main window's first show is posted. Returns
+    // false when start-up failed; the error has been shown and the program
+    // is to end.
+    bool start();
+
+    Services services;
+    Settings settings;
+    RestState rest;
+    // The running program's directory with its trailing separator.
+    QString exeDir;
+    // The application title: the caption of the application's error box.
+    static QString title();
+
+    SettingsStore& store() { return *store_; }
+    TFm& Fm() { return *fm_; }
+    TFm2& Fm2() { return *fm2_; }
+    Tf_rem& f_rem() { return *fRem_; }
+    TFm_pic& Fm_pic() { return *fmPic_; }
+    TForm1& Form1() { return *form1_; }
+    TFm_lang& Fm_lang() { return *fmLang_; }
+    CycleScheduler& cycle() { return *cycle_; }
+    TrayIconControl& tray() { return *tray_; }
+    Animation& animation() { return *animation_; }
+
+    // Shows a dialog modally and returns when it has closed. Tests replace
+    // the nested message loop with their own steps.
+    std::function<void(QDialog&)> modalRunner;
+    void runModal(QDialog& dialog);
+
+    // Wraps an event handler: an ApplicationError thrown inside it ends the
+    // handler and is shown in the application's error box.
+    std::function<void()> guard(std::function<void()> handler);
+    void errorBox(const QString& text);
+
+    // Called when the main window closes: the program ends.
+    std::function<void()> onEnd;
+    bool ended() const { return ended_; }
+    void end();
+
+private:
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<TFm> fm_;
+    std::unique_ptr<TFm2> fm2_;
+    std::unique_ptr<Tf_rem> fRem_;
+    std::unique_ptr<TFm_pic> fmPic_;
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TFm_lang> fmLang_;
+    std::unique_ptr<CycleScheduler> cycle_;
+    std::unique_ptr<TrayIconControl> tray_;
+    std::unique_ptr<Animation> animation_;
+    bool ended_ = false;
+};
+
+}  // namespace qv

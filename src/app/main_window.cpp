@@ -1,0 +1,234 @@
+#include "app/main_window.h"
+
+#include "app/app.h"
+#include "app/pictures.h"
+#include "app/skin_layout.h"
+#include "app/skin_shape.h"
+#include "app/tray_icon.h"
+#include "cycle/cycle_scheduler.h"
+#include "exercise/animation.h"
+#include "exercise/description_panel.h"
+#include "lang/apply_captions.h"
+#include "platform/media_device.h"
+#include "settings/settings_store.h"
+
+namespace qv {
+
+TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
+    setObjectName(QStringLiteral("Fm"));
+    setWindowTitle(QStringLiteral("Fm"));
+    // The frame and caption would lie outside the skin's shape: the window has none.
+    setWindowFlag(Qt::FramelessWindowHint);
+    setGeometry(4 + kSkinClientOffset.x(), 6 + kSkinClientOffset.y(), 785, 547);
+
+    auto& clock = app_.services.clock;
+    Tim = clock.createTimer(0, false);
+    Timer1 = clock.createTimer(1, false);
+    t_face = clock.createTimer(0, true);
+    buildSkins();
+    buildMenu();
+
+    // exeDir keeps the directory of the program's path, with the separator.
+    app_.exeDir = app_.exeDir.left(app_.exeDir.lastIndexOf(QLatin1Char('/')) + 1);
+
+    // The video opens now; when it cannot, the start-up ends here.
+    app_.animation().openAtStartup();
+    app_.rest.animStage = 0;
+    app_.rest.animCue = 0;
+    app_.rest.animHold = 0;
+
+    app_.store().ensureStoreDefaults();
+
+    Tim->setOnTick(app_.guard([this] { app_.cycle().TimTimer(); }));
+    Timer1->setOnTick(app_.guard([this] { Timer1Timer(); }));
+}
+
+TFm::~TFm() = default;
+
+void TFm::buildSkins() {
+    Pan_rus = new QWidget(this);
+    Pan_rus->setObjectName(QStringLiteral("Pan_rus"));
+    Pan_rus->setGeometry(0, 0, 785, 505);
+    Pan_eng = new QWidget(this);
+    Pan_eng->setObjectName(QStringLiteral("Pan_eng"));
+    Pan_eng->setGeometry(0, 0, 785, 497);
+
+    for (const SkinControl& c : skinControls()) {
+        QWidget* parent = c.english ? Pan_eng : Pan_rus;
+        QWidget* w = nullptr;
+        switch (c.kind) {
+            case SkinControl::Kind::Picture:
+            case SkinControl::Kind::InFramePicture: {
+                auto* label = new QLabel(parent);
+                label->setPixmap(loadPicture(QString::fromLatin1(c.picture)));
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                w = label;
+                break;
+            }
+            case SkinControl::Kind::HotSpot:
+            case SkinControl::Kind::VideoPanel:
+                w = new QWidget(parent);
+                break;
+            case SkinControl::Kind::DescriptionBox:
+                w = createDescriptionBox(app_, parent);
+                break;
+        }
+        w->setObjectName(QString::fromLatin1(c.name));
+        w->setGeometry(c.x, c.y, c.w, c.h);
+        w->setVisible(c.visible);
+    }
+    PB1 = named(QStringLiteral("PB1"));
+    PB1_en = named(QStringLiteral("PB1_en"));
+    Pic = findChild<QLabel*>(QStringLiteral("Pic"));
+    pic_en = findChild<QLabel*>(QStringLiteral("pic_en"));
+    pan = named(QStringLiteral("pan"));
+    pan_en = named(QStringLiteral("pan_en"));
+    Image6 = findChild<QLabel*>(QStringLiteral("Image6"));
+    close_en = findChild<QLabel*>(QStringLiteral("close_en"));
+}
+
+void TFm::buildMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto item = [this](const char* name, const char* text) {
+        auto* a = new QAction(QString::fromUtf8(text), PopupMenu1);
+        a->setObjectName(QString::fromLatin1(name));
+        PopupMenu1->addAction(a);
+        return a;
+    };
+    pokaz = item("pokaz", "");
+    pokaz_for2 = item("pokaz_for2", "");
+    N3 = item("N3", "-");
+    N3->setSeparator(true);
+    zakr_for = item("zakr_for", "");
+    applyDesignTexts(MenuTexts, *this);
+    connect(pokaz, &QAction::triggered, this, app_.guard([this] { pokazClick(); }));
+    connect(pokaz_for2, &QAction::triggered, this,
+            app_.guard([this] { app_.tray().pokaz_for2Click(); }));
+    connect(zakr_for, &QAction::triggered, this, app_.guard([this] { zakr_forClick(); }));
+}
+
+QWidget* TFm::named(const QString& name) const { return findChild<QWidget*>(name); }
+
+QWidget* TFm::control(const char* russian, const char* english) const {
+    return named(QString::fromLatin1(app_.settings.language != 0 ? english : russian));
+}
+
+void TFm::bringSkinToFront(bool english) { (english ? Pan_eng : Pan_rus)->raise(); }
+
+bool TFm::englishSkinInFront() const {
+    // The panel created last lies on top until another is raised.
+    const auto kids = children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        if (*it == Pan_eng) {
+            return true;
+        }
+        if (*it == Pan_rus) {
+            return false;
+        }
+    }
+    return false;
+}
+
+void TFm::applyEmptyShape() {
+    // An empty region would mean "no mask" to Qt; a one-pixel region outside
+    // the window shows nothing at all.
+    setMask(QRegion(-2, -2, 1, 1));
+    emptyShape_ = true;
+}
+
+void TFm::applySkinShape() {
+    setMask(skinShapeRegion());
+    emptyShape_ = false;
+}
+
+void TFm::Show() {
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    show();
+    FormShow();
+}
+
+void TFm::Hide() {
+    if (!isVisible()) {
+        return;
+    }
+    hide();
+    FormHide();
+}
+
+void TFm::FormCreate() {
+    applyEmptyShape();
+    trayIconHandle = platform::TrayIcon::Normal;
+}
+
+void TFm::FormShow() {
+    auto& s = app_.settings;
+    auto& r = app_.rest;
+    if (!r.startedOnce) {
+        Timer1->setEnabled(true);
+        return;
+    }
+    // A rest that ended on the relaxation picture keeps Tim's countdown.
+    if (r.exerciseIndex != 8) {
+        app_.cycle().armExerciseTiming(CycleScheduler::Cue::Without);
+    }
+    if (s.startMode == 0 && !s.soundOn) {
+        Tim->setInterval(0);
+    }
+    r.cycleStep = 0;
+    r.exerciseIndex = 0;
+    app_.animation().restart();
+    bringSkinToFront(s.language != 0);
+    Timer1->setEnabled(false);
+    if (trayIconHandle != platform::TrayIcon::Normal) {
+        trayIconHandle = platform::TrayIcon::Normal;
+        app_.tray().notifyTray(platform::TrayMessage::Modify);
+    }
+}
+
+void TFm::FormHide() { app_.rest.cycleStep = 0; }
+
+void TFm::FormDestroy() { app_.tray().notifyTray(platform::TrayMessage::Delete); }
+
+void TFm::Timer1Timer() {
+    if (app_.rest.startedOnce) {
+        app_.tray().blinkTick();
+        return;
+    }
+    // The start-up tick: from here on Tim stays enabled; only its interval
+    // starts and stops it.
+    Timer1->setEnabled(false);
+    Tim->setEnabled(true);
+    Image6Click();
+    app_.rest.startedOnce = true;
+    applySkinShape();
+}
+
+void TFm::Image6Click() {
+    Tim->setInterval(0);
+    app_.tray().notifyTray(platform::TrayMessage::Add);
+    app_.tray().notifyTray(platform::TrayMessage::Modify);
+    Hide();
+    if (!isVisible()) {
+        app_.cycle().armWorkInterval(CycleScheduler::Fallback::Strict,
+                                     CycleScheduler::Timer1Follows::Yes);
+    }
+    applyCaptionSet(MenuTexts, app_.settings.language, *this);
+}
+
+void TFm::pokazClick() {
+    control("Image6", "close_en")->hide();
+    control("Pic", "pic_en")->hide();
+    control("PB1", "PB1_en")->show();
+    app_.store().reloadSettings(
+        {"e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "sou", "st", "size_pic", "l"});
+    Show();
+}
+
+void TFm::zakr_forClick() { app_.end(); }
+
+}  // namespace qv

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include <QLabel>
+#include <QMenu>
+#include <QWidget>
+
+#include "platform/timer.h"
+#include "platform/tray.h"
+
+namespace qv {
+
+class App;
+
+// The main window: two picture skins (Russian and English) on panels of
+// their own, the description boxes, the video panels, the tray menu and the
+// three timers that drive the rest cycle. It is hidden in the tray between
+// rests and shown for a rest.
+class TFm : public QWidget {
+public:
+    // Construction: finds the video, opens it, writes the store's defaults on
+    // a first run. Throws ApplicationError when either fails.
+    explicit TFm(App& app);
+    ~TFm() override;
+
+    // Shows the window; the show handler runs only when it was hidden.
+    void Show();
+    // Hides the window; the hide handler runs only when it was visible.
+    void Hide();
+    bool Visible() const { return isVisible(); }
+
+    void FormCreate();
+    void FormShow();
+    void FormHide();
+    void FormDestroy();
+    // Timer1's tick: the start-up tick until the start-up is done, then the blink.
+    void Timer1Timer();
+    // The close operation: to the tray, and the next work interval.
+    void Image6Click();
+    // Tray menu: start a rest now; unload the program.
+    void pokazClick();
+    void zakr_forClick();
+
+    // Brings the skin panel of a language to the front.
+    void bringSkinToFront(bool english);
+    bool englishSkinInFront() const;
+    // The control of the current language: Russian for 0, English otherwise.
+    QWidget* control(const char* russian, const char* english) const;
+    QWidget* named(const QString& name) const;
+    // The window's shape: nothing visible, or the skin.
+    void applyEmptyShape();
+    void applySkinShape();
+    bool hasEmptyShape() const { return emptyShape_; }
+
+    std::unique_ptr<platform::Timer> Tim;
+    std::unique_ptr<platform::Timer> Timer1;
+    std::unique_ptr<platform::Timer> t_face;
+
+    QWidget* Pan_rus = nullptr;
+    QWidget* Pan_eng = nullptr;
+    QWidget* PB1 = nullptr;
+    QWidget* PB1_en = nullptr;
+    QLabel* Pic = nullptr;
+    QLabel* pic_en = nullptr;
+    QWidget* pan = nullptr;
+    QWidget* pan_en = nullptr;
+    QLabel* Image6 = nullptr;
+    QLabel* close_en = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* pokaz = nullptr;
+    QAction* pokaz_for2 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* zakr_for = nullptr;
+
+    // The icon shown in the tray: Im_ic (normal) or Im_icon (alternate).
+    platform::TrayIcon trayIconHandle = platform::TrayIcon::None;
+
+private:
+    void buildSkins();
+    void buildMenu();
+
+    App& app_;
+    bool emptyShape_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace qv::platform {
+class Clock;
+class Registry;
+class TrayService;
+class MediaDevice;
+class Sound;
+class Dialogs;
+}  // namespace qv::platform
+
+namespace qv {
+
+// The operating-system services the program uses, handed in by the program
+// entry (production) or by a test (doubles on the virtual clock).
+struct Services {
+    platform::Clock& clock;
+    platform::Registry& registry;
+    platform::TrayService& tray;
+    platform::MediaDevice& media;
+    platform::Sound& sound;
+    platform::Dialogs& dialogs;
+    QString executablePath;  // full path of the running program
+};
+
+}  // namespace qv

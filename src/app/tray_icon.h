@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/tray.h"
+
+namespace qv {
+
+class App;
+
+// The program's icon in the notification area: the record sent to the
+// tray, the clicks on the icon, and the blinking that says a rest is due.
+class TrayIconControl {
+public:
+    explicit TrayIconControl(App& app);
+
+    // Sends the record with a message: icon and tip only for Modify.
+    bool notifyTray(platform::TrayMessage message);
+    // A message from the tray with the mouse message that happened on the icon.
+    void onCallback(uint32_t message, int mouseMessage);
+    // Timer1's tick once the start-up is done.
+    void blinkTick();
+    // The tray menu's settings item.
+    void pokaz_for2Click();
+
+private:
+    App& app_;
+};
+
+}  // namespace qv

@@ -1,0 +1,97 @@
+#include "cycle/reminder_prompt.h"
+
+#include "app/app.h"
+#include "app/main_window.h"
+#include "cycle/cycle_scheduler.h"
+#include "exercise/animation.h"
+#include "lang/caption_sets.h"
+#include "lang/apply_captions.h"
+#include "platform/dialogs.h"
+#include "settings/settings_store.h"
+
+namespace qv {
+
+Tf_rem::Tf_rem(App& app)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      app_(app) {
+    setObjectName(QStringLiteral("f_rem"));
+    setFixedSize(306, 88);
+    move(326, 154);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 128, 64));
+    pal.setColor(QPalette::WindowText, QColor(0, 255, 0));
+    pal.setColor(QPalette::ButtonText, QColor(0, 255, 0));
+    pal.setColor(QPalette::Button, QColor(0, 128, 64));
+    setPalette(pal);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPixelSize(16);
+    f.setBold(true);
+    setFont(f);
+
+    auto label = [this](const char* name, int top) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(0, top, 306, 20);
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        return l;
+    };
+    Label1 = label("Label1", 0);
+    Label2 = label("Label2", 20);
+    auto button = [this](const char* name, int left) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(left, 52, 130, 20);
+        b->setFlat(true);
+        b->setFocusPolicy(Qt::TabFocus);
+        return b;
+    };
+    begin = button("begin", 16);
+    no = button("no", 159);
+    applyDesignTexts(ReminderTexts, *this);
+    connect(begin, &QPushButton::clicked, this, app_.guard([this] { beginClick(); }));
+    connect(no, &QPushButton::clicked, this, app_.guard([this] { noClick(); }));
+}
+
+void Tf_rem::beginClick() { beginRest(); }
+
+void Tf_rem::beginRest() {
+    TFm& fm = app_.Fm();
+    hide();
+    fm.control("Pic", "pic_en")->hide();
+    fm.control("PB1", "PB1_en")->show();
+    app_.rest.cycleStep = 0;
+    app_.rest.exerciseIndex = 0;
+    app_.animation().restartWithDelay();
+    app_.store().reloadSettings({"e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "sou", "st", "l"});
+    app_.cycle().armExerciseTiming(CycleScheduler::Cue::With);
+    fm.Show();
+}
+
+void Tf_rem::noClick() {
+    auto& dialogs = app_.services.dialogs;
+    const int32_t language = app_.settings.language;
+    const MessageBoxTexts question = messageFor(kRefuseQuestion, language);
+    const auto again = dialogs.messageBox(question.text, question.caption,
+                                          platform::MsgButtons::OkCancel, platform::MsgIcon::None);
+    if (again == platform::MsgAnswer::Ok) {
+        beginRest();
+        return;
+    }
+    const MessageBoxTexts warning = messageFor(kRefuseWarning, language);
+    dialogs.messageBox(warning.text, warning.caption, platform::MsgButtons::Ok,
+                       platform::MsgIcon::None);
+    app_.rest.cycleStep = 0;
+    app_.cycle().armWorkInterval(CycleScheduler::Fallback::Strict, CycleScheduler::Timer1Follows::No);
+    hide();
+}
+
+void showReminderPrompt(App& app) {
+    Tf_rem& prompt = app.f_rem();
+    applyCaptionSet(ReminderTexts, app.settings.language, prompt);
+    prompt.show();
+    prompt.raise();
+}
+
+}  // namespace qv

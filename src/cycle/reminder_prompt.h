@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+namespace qv {
+
+class App;
+
+// The reminder prompt of strict mode: asks the user to rest the eyes, with
+// one button to begin and one to refuse. It has no title-bar buttons.
+class Tf_rem : public QWidget {
+public:
+    explicit Tf_rem(App& app);
+
+    void beginClick();
+    void noClick();
+    // Begins the rest: the prompt closes and the main window opens at exercise 1.
+    void beginRest();
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* begin = nullptr;
+    QPushButton* no = nullptr;
+
+private:
+    App& app_;
+};
+
+// Labels the prompt in the current language and shows it (or brings it to
+// the front when it is up already).
+void showReminderPrompt(App& app);
+
+}  // namespace qv

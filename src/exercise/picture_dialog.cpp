@@ -1,0 +1,56 @@
+#include "exercise/picture_dialog.h"
+
+#include "app/app.h"
+#include "lang/apply_captions.h"
+#include "settings/settings_store.h"
+
+namespace qv {
+
+TFm_pic::TFm_pic(App& app)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowStaysOnTopHint),
+      app_(app) {
+    setObjectName(QStringLiteral("Fm_pic"));
+    setFixedSize(281, 155);
+    move(290, 197);
+    But_pic = new QPushButton(this);
+    But_pic->setObjectName(QStringLiteral("But_pic"));
+    But_pic->setGeometry(12, 8, 253, 25);
+    Size_pic = new RadioGroup(QStringLiteral("Size_pic"), this);
+    Size_pic->setGeometry(12, 42, 254, 65);
+    Size_pic->setItemIndex(0);
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(25, 119, 101, 25);
+    Button2 = new QPushButton(this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(155, 119, 101, 25);
+    for (auto* b : {But_pic, Button1, Button2}) {
+        b->setAutoDefault(false);
+    }
+    applyDesignTexts(PictureDialogTexts, *this);
+    Size_pic->setOnClick([this] { app_.settings.pictureSize = Size_pic->itemIndex(); });
+    connect(Button1, &QPushButton::clicked, this, app_.guard([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, app_.guard([this] { Button2Click(); }));
+    FormCreate();
+}
+
+void TFm_pic::FormCreate() {
+    app_.store().reloadSettings({"size_pic"});
+    Size_pic->setItemIndex(app_.settings.pictureSize);
+    app_.settings.pictureSize = Size_pic->itemIndex();
+}
+
+void TFm_pic::Button1Click() {
+    hide();
+    app_.store().storeSettings({"size_pic"});
+}
+
+void TFm_pic::Button2Click() {
+    hide();
+    app_.store().reloadSettings({"size_pic"});
+    Size_pic->setItemIndex(app_.settings.pictureSize);
+    app_.settings.pictureSize = Size_pic->itemIndex();
+}
+
+}  // namespace qv

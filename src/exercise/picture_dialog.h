@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+#include <QPushButton>
+
+#include "app/radio_group.h"
+
+namespace qv {
+
+class App;
+
+// The picture dialog: where the relaxation picture is shown (its own window
+// or inside the main window's frame), and a picture of the user's own.
+class TFm_pic : public QDialog {
+public:
+    explicit TFm_pic(App& app);
+
+    void FormCreate();
+    void Button1Click();
+    void Button2Click();
+
+    QPushButton* But_pic = nullptr;
+    RadioGroup* Size_pic = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+private:
+    App& app_;
+};
+
+}  // namespace qv

@@ -1,0 +1,91 @@
+#include "lang/language_dialog.h"
+
+#include "app/app.h"
+#include "app/main_window.h"
+#include "app/tray_icon.h"
+#include "exercise/description_panel.h"
+#include "lang/apply_captions.h"
+#include "settings/settings_dialog.h"
+#include "settings/settings_store.h"
+#include "exercise/picture_dialog.h"
+
+namespace qv {
+
+TFm_lang::TFm_lang(App& app)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    setObjectName(QStringLiteral("Fm_lang"));
+    setFixedSize(220, 135);
+    move(306, 183);
+    setModal(true);
+    lan = new RadioGroup(QStringLiteral("lan"), this);
+    lan->setGeometry(8, 16, 203, 57);
+    OK = new QPushButton(QStringLiteral("OK"), this);
+    OK->setObjectName(QStringLiteral("OK"));
+    OK->setGeometry(8, 96, 75, 25);
+    OK->setAutoDefault(false);
+    Esc = new QPushButton(this);
+    Esc->setObjectName(QStringLiteral("Esc"));
+    Esc->setGeometry(136, 96, 75, 25);
+    Esc->setAutoDefault(false);
+    applyDesignTexts(LanguageDialogTexts, *this);
+    lan->setItemIndex(1);
+    lan->setOnClick(app_.guard([this] { lanClick(); }));
+    connect(OK, &QPushButton::clicked, this, app_.guard([this] { OKClick(); }));
+    connect(Esc, &QPushButton::clicked, this, app_.guard([this] { EscClick(); }));
+
+    // A loaded language selects its item as a click would.
+    app_.settings.selectLanguage = [this](int32_t value) {
+        languageLoaded_ = true;
+        lan->setItemIndex(value);
+        app_.settings.language = lan->itemIndex();
+    };
+    FormCreate();
+}
+
+bool TFm_lang::reloadLanguage() {
+    languageLoaded_ = false;
+    app_.store().reloadSettings({"l"});
+    return languageLoaded_;
+}
+
+void TFm_lang::FormCreate() {
+    if (reloadLanguage()) {
+        tipLanguage = lan->itemIndex();
+    }
+}
+
+void TFm_lang::lanClick() {
+    app_.settings.language = lan->itemIndex();
+    applyCaptionSet(LanguageDialogTexts, app_.settings.language, *this);
+    tipLanguage = lan->itemIndex();
+}
+
+void TFm_lang::OKClick() {
+    const int32_t language = app_.settings.language;
+    app_.tray().notifyTray(platform::TrayMessage::Modify);
+    requestDescriptionRedraw(app_);
+    applyCaptionSet(MenuTexts, language, app_.Fm());
+    hide();
+    app_.store().storeSettings({"l"});
+    app_.Fm().bringSkinToFront(language == 1);
+    applyCaptionSet(PictureDialogTexts, language, app_.Fm_pic());
+    applyCaptionSet(SettingsDialogTexts, language, app_.Fm2());
+}
+
+void TFm_lang::EscClick() {
+    hide();
+    if (reloadLanguage()) {
+        tipLanguage = lan->itemIndex();
+    }
+}
+
+void TFm_lang::FormHide() { tipLanguage = lan->itemIndex(); }
+
+void TFm_lang::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous()) {
+        FormHide();
+    }
+}
+
+}  // namespace qv

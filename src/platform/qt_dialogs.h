@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+namespace qv::platform {
+
+// The system's dialogs through Qt: message boxes without an owner window,
+// the font and file dialogs, and the desktop's browser as the help viewer.
+class QtDialogs final : public Dialogs {
+public:
+    MsgAnswer messageBox(const QString& text, const QString& caption, MsgButtons buttons,
+                         MsgIcon icon) override;
+    std::optional<FontSpec> chooseFont(const FontSpec& current, int minPt, int maxPt) override;
+    std::optional<QString> openPicture(const QString& title, const QString& filter,
+                                       const QString& defaultExt) override;
+    void showHelpContents(const QString& helpFile) override;
+};
+
+// "Name (*.a)|*.a|Name (*.b)|*.b" as Qt's file dialog takes it.
+QString qtFileFilter(const QString& filter);
+// The HTML document that stands for a help file: the same base name, ".html".
+QString helpDocumentFor(const QString& helpFile);
+
+}  // namespace qv::platform
