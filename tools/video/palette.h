@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+
+namespace qv::video::palette {
+
+// One calm palette for every frame: soft greens around warm skin, brown
+// outlines rather than black.
+inline const QColor kBackgroundTop{0xe9, 0xf4, 0xee};
+inline const QColor kBackgroundBottom{0xcc, 0xe4, 0xd6};
+inline const QColor kHalo{0xf7, 0xfc, 0xf8};
+inline const QColor kSkin{0xf7, 0xd3, 0xb9};
+inline const QColor kSkinShade{0xea, 0xb8, 0x99};
+inline const QColor kHand{0xf4, 0xcb, 0xae};
+inline const QColor kOutline{0x94, 0x63, 0x4b};
+inline const QColor kLine{0x6e, 0x45, 0x35};
+inline const QColor kHair{0x6a, 0x48, 0x38};
+inline const QColor kHairLight{0x86, 0x60, 0x4b};
+inline const QColor kSweater{0x5a, 0x9c, 0x86};
+inline const QColor kSweaterShade{0x48, 0x86, 0x71};
+inline const QColor kEyeWhite{0xff, 0xff, 0xfc};
+inline const QColor kIris{0x4c, 0x7c, 0x6b};
+inline const QColor kPupil{0x26, 0x2a, 0x28};
+inline const QColor kLips{0xc0, 0x66, 0x5c};
+inline const QColor kBlush{0xf3, 0x9c, 0x93};
+inline const QColor kAccent{0x2e, 0x8b, 0x6b};
+inline const QColor kSpark{0xff, 0xf3, 0xa6};
+
+}  // namespace qv::video::palette
