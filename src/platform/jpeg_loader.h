@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include "platform/media_result.h"
+
+namespace qv::platform {
+
+// Bounds that keep a hostile or broken picture from taking the program's
+// memory or time. The pixel bound is checked before any pixel is allocated.
+struct JpegLimits {
+    int64_t maxPixels = 100'000'000;
+    // libjpeg's own working memory (a progressive picture keeps all its
+    // coefficients); above it the decode fails instead of growing.
+    long maxWorkMemory = 256L * 1024 * 1024;
+    // A progressive picture with thousands of tiny scans costs minutes of CPU.
+    int maxScans = 500;
+    // Files above this are refused before they are read.
+    int64_t maxFileBytes = 256LL * 1024 * 1024;
+};
+
+// Decodes a JPEG picture held in memory into a QImage in Format_RGB32.
+// `name` is the file or resource the bytes came from; it is named in the
+// error text. Grey, YCbCr, RGB, CMYK and YCCK (Adobe's inverted CMYK),
+// baseline and progressive pictures are decoded; anything else, a truncated
+// picture or one above the limits gives an error text, never a crash.
+MediaResult<QImage> decodeJpeg(const unsigned char* data, size_t size, const QString& name,
+                               const JpegLimits& limits = {});
+MediaResult<QImage> decodeJpeg(const QByteArray& data, const QString& name,
+                               const JpegLimits& limits = {});
+
+// Reads and decodes a JPEG file; a path starting with ":/" is a Qt resource.
+MediaResult<QImage> loadJpegFile(const QString& path, const JpegLimits& limits = {});
+
+}  // namespace qv::platform
