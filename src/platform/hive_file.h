@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+#include "platform/hive_document.h"
+#include "platform/registry_file_io.h"
+#include "platform/registry_types.h"
+
+namespace qv::platform {
+
+// Told that the hive file could not be parsed and was kept under a new name.
+using UnreadableHiveHandler = std::function<void(const QString& original, const QString& movedTo)>;
+
+// The per-user hive file "hive.reg" in the configuration directory. Reads
+// take the file as it is (writes replace it atomically, so a reader sees the
+// old or the new file whole). Every change re-reads the file under a lock
+// shared with other running copies, applies only itself, and writes the
+// result back, so two copies writing different values lose neither.
+//
+// A file that cannot be parsed is never overwritten: it is renamed to
+// "hive.reg.unreadable-YYYYMMDD-HHMMSS", the handler is told, and the hive
+// goes on empty, as on a first run.
+class HiveFile {
+  public:
+    HiveFile(QString directory, UnreadableHiveHandler onUnreadable);
+
+    QString path() const;
+    RegStatus load(HiveDocument& doc);
+
+    // change edits the document and tells whether it changed anything; the
+    // file is written only then, and only when change returns Ok.
+    using Change = std::function<RegStatus(HiveDocument& doc, bool& changed)>;
+    RegStatus update(const Change& change);
+
+    void setBeforeReplaceHook(BeforeReplaceHook hook) { beforeReplace_ = std::move(hook); }
+
+  private:
+    struct MovedAside {
+        QString to;
+    };
+    // Under the lock: the current document; an unparseable file is moved aside.
+    RegStatus loadLocked(HiveDocument& doc, MovedAside& moved);
+    void tell(const MovedAside& moved) const;
+
+    QString directory_;
+    UnreadableHiveHandler onUnreadable_;
+    BeforeReplaceHook beforeReplace_;
+};
+
+}  // namespace qv::platform

@@ -1,0 +1,164 @@
+#include "platform/registry_file_io.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace qv::platform {
+
+namespace {
+
+RegStatus fromErrno(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return RegStatus::NotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return RegStatus::AccessDenied;
+        default:
+            return RegStatus::IoError;
+    }
+}
+
+// Write failures other than refused access are plain I/O errors, also when
+// a path component is missing: the caller created the directory before.
+RegStatus writeError(int error) {
+    const RegStatus s = fromErrno(error);
+    return s == RegStatus::NotFound ? RegStatus::IoError : s;
+}
+
+bool writeAll(int fd, const QByteArray& data) {
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+void syncDirectory(const QString& dir) {
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+RegStatus readWholeFile(const QString& path, QByteArray& out) {
+    out.clear();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return fromErrno(errno);
+    }
+    char buffer[16384];
+    RegStatus status = RegStatus::Ok;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            status = RegStatus::IoError;
+        }
+        if (n <= 0) {
+            break;
+        }
+        out.append(buffer, n);
+    }
+    ::close(fd);
+    return status;
+}
+
+RegStatus writeFileAtomically(const QString& path, const QByteArray& data, unsigned mode,
+                              const BeforeReplaceHook& beforeReplace) {
+    const QFileInfo info(path);
+    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") +
+                                        info.fileName() + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        return writeError(errno);
+    }
+    struct stat old {};
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    }
+    bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+    const int error = errno;
+    written = ::close(fd) == 0 && written;
+    if (!written || (beforeReplace && !beforeReplace())) {
+        ::unlink(temp.constData());
+        return written ? RegStatus::IoError : writeError(error);
+    }
+    if (::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int renameError = errno;
+        ::unlink(temp.constData());
+        return writeError(renameError);
+    }
+    syncDirectory(info.absolutePath());
+    return RegStatus::Ok;
+}
+
+RegStatus makeDirectory(const QString& path) {
+    if (QFileInfo(path).isDir()) {
+        return RegStatus::Ok;
+    }
+    if (QDir().mkpath(path)) {
+        return RegStatus::Ok;
+    }
+    // mkpath does not say why; find the first component that is in the way.
+    QFileInfo blocker(path);
+    while (!blocker.exists() && blocker.absolutePath() != blocker.absoluteFilePath()) {
+        blocker = QFileInfo(blocker.absolutePath());
+    }
+    return blocker.isDir() && !blocker.isWritable() ? RegStatus::AccessDenied : RegStatus::IoError;
+}
+
+RegStatus removeFile(const QString& path) {
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) {
+        return RegStatus::Ok;
+    }
+    return writeError(errno);
+}
+
+FileLock::FileLock(const QString& lockPath) {
+    fd_ = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+        status_ = writeError(errno);
+        return;
+    }
+    int rc = 0;
+    do {
+        rc = ::flock(fd_, LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        status_ = RegStatus::IoError;
+    }
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) {
+        ::close(fd_);  // releases the lock
+    }
+}
+
+}  // namespace qv::platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/registry_types.h"
+
+namespace qv::platform {
+
+// File operations of the registry stand-in, with failures as RegStatus.
+
+// Runs after the new contents are written and synced, before they replace the
+// old file; returning false abandons the write there (a test stands in for a
+// crash at that moment this way).
+using BeforeReplaceHook = std::function<bool()>;
+
+// The whole file; NotFound when it does not exist.
+RegStatus readWholeFile(const QString& path, QByteArray& out);
+
+// Replaces the file with data so that a crash at any moment leaves either the
+// old or the new file whole: a temporary file in the same directory, written,
+// flushed and synced, then renamed over the old one, then the directory
+// synced. A new file gets the mode given; an existing one keeps its own.
+RegStatus writeFileAtomically(const QString& path, const QByteArray& data, unsigned mode,
+                              const BeforeReplaceHook& beforeReplace = {});
+
+// Creates the directory with its missing parents.
+RegStatus makeDirectory(const QString& path);
+
+// Removes the file; a missing file is no error.
+RegStatus removeFile(const QString& path);
+
+// An exclusive lock on a lock file, shared with other processes, released
+// when the object goes (or the process ends).
+class FileLock {
+  public:
+    explicit FileLock(const QString& lockPath);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    RegStatus status() const { return status_; }
+
+  private:
+    int fd_ = -1;
+    RegStatus status_ = RegStatus::Ok;
+};
+
+}  // namespace qv::platform

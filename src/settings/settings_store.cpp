@@ -1,0 +1,198 @@
+#include "settings/settings_store.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "platform/error.h"
+
+namespace qv {
+
+using platform::RegKey;
+using platform::RegStatus;
+using platform::RegType;
+using platform::RegValue;
+
+namespace {
+
+const QString kSettingsKey = QStringLiteral("Software\\Mv\\Quorvalent\\V2\\Data");
+const QString kRunKey = QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+const QString kRunValue = QStringLiteral("Quorvalent");
+
+QString nameOf(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+const StoredValue& rowFor(std::string_view name) {
+    const StoredValue* row = findStoredValue(name);
+    if (row == nullptr) {
+        throw std::invalid_argument("not a stored value: " + std::string(name));
+    }
+    return *row;
+}
+
+// Unknown names are found before anything is read or written.
+void checkNames(SettingsStore::Names names) {
+    for (std::string_view name : names) {
+        rowFor(name);
+    }
+}
+
+// At most kMaxStoredTextLength characters, never half of a surrogate pair.
+QString storedText(const QString& text) {
+    QString out = text.left(kMaxStoredTextLength);
+    if (!out.isEmpty() && out.back().isHighSurrogate()) {
+        out.chop(1);
+    }
+    return out;
+}
+
+RegValue defaultOf(const StoredValue& row) {
+    if (row.type == StoreType::String) {
+        return RegValue::fromText(QString::fromUtf8(
+            row.defaultText.data(), static_cast<qsizetype>(row.defaultText.size())));
+    }
+    return RegValue::fromDword(row.defaultNumber);
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(platform::Registry& registry, Settings& settings,
+                             QString executablePath)
+    : registry_(registry), settings_(settings), executablePath_(std::move(executablePath)) {}
+
+void SettingsStore::failToSet(std::string_view name) {
+    throw platform::ApplicationError(
+        QStringLiteral("Failed to set data for '%1'").arg(nameOf(name)));
+}
+
+void SettingsStore::ensureStoreDefaults() {
+    RegKey key;
+    if (registry_.openKey(kSettingsKey, key) == RegStatus::Ok) {
+        return;
+    }
+    if (registry_.createKey(kSettingsKey, key) != RegStatus::Ok) {
+        failToSet(kStoredValues.front().name);
+    }
+    for (const StoredValue& row : kStoredValues) {
+        if (registry_.setValue(key, nameOf(row.name), defaultOf(row)) != RegStatus::Ok) {
+            failToSet(row.name);
+        }
+    }
+}
+
+void SettingsStore::reloadSettings(Names names) {
+    checkNames(names);
+    RegKey key;
+    if (registry_.openKey(kSettingsKey, key) != RegStatus::Ok) {
+        return;
+    }
+    for (std::string_view name : names) {
+        if (!loadValue(key, rowFor(name))) {
+            return;
+        }
+    }
+}
+
+bool SettingsStore::loadValue(const RegKey& key, const StoredValue& row) {
+    RegValue value;
+    const RegStatus status = registry_.queryValue(key, nameOf(row.name), value);
+    const FieldRef field = row.field(settings_);
+    if (row.type == StoreType::String) {
+        if (status == RegStatus::NotFound && row.rule == LoadRule::FontName) {
+            value = RegValue::fromText({});
+        } else if (status != RegStatus::Ok ||
+                   (value.type != RegType::Sz && value.type != RegType::ExpandSz)) {
+            return false;
+        }
+        if (!(value.text.isEmpty() && row.rule == LoadRule::FontName)) {
+            *std::get<QString*>(field) = value.text;
+        }
+        return true;
+    }
+    if (status != RegStatus::Ok || value.type != RegType::Dword) {
+        return false;
+    }
+    const int32_t number = value.dword;
+    switch (row.rule) {
+        case LoadRule::Assign:
+        case LoadRule::FontName:
+            if (row.type == StoreType::Boolean) {
+                *std::get<bool*>(field) = number != 0;
+            } else {
+                *std::get<int32_t*>(field) = number;
+            }
+            break;
+        case LoadRule::ClampOption:
+            *std::get<int32_t*>(field) = std::clamp(number, -1, 1);
+            break;
+        case LoadRule::Language:
+            settings_.setLanguage(std::clamp(number, -1, 1));
+            break;
+        case LoadRule::Charset:
+            *std::get<int32_t*>(field) = number & 0xff;
+            settings_.font.bold = settings_.font.italic = false;
+            settings_.font.underline = settings_.font.strikeOut = false;
+            break;
+        case LoadRule::StyleFlag:
+            if (number != 0) {
+                *std::get<bool*>(field) = true;
+            }
+            break;
+    }
+    return true;
+}
+
+RegValue SettingsStore::storedForm(const StoredValue& row) {
+    const FieldRef field = row.field(settings_);
+    switch (row.type) {
+        case StoreType::Integer:
+            return RegValue::fromDword(*std::get<int32_t*>(field));
+        case StoreType::Boolean:
+            return RegValue::fromDword(*std::get<bool*>(field) ? 1 : 0);
+        case StoreType::String:
+            break;
+    }
+    return RegValue::fromText(storedText(*std::get<QString*>(field)));
+}
+
+void SettingsStore::storeSettings(Names names) {
+    checkNames(names);
+    if (names.empty()) {
+        return;
+    }
+    RegKey key;
+    if (registry_.createKey(kSettingsKey, key) != RegStatus::Ok) {
+        failToSet(names.front());
+    }
+    for (std::string_view name : names) {
+        if (registry_.setValue(key, nameOf(name), storedForm(rowFor(name))) != RegStatus::Ok) {
+            failToSet(name);
+        }
+    }
+}
+
+bool SettingsStore::readAutorun() {
+    RegKey key;
+    RegValue value;
+    if (registry_.openKey(kRunKey, key) != RegStatus::Ok ||
+        registry_.queryValue(key, kRunValue, value) != RegStatus::Ok) {
+        return false;
+    }
+    return (value.type == RegType::Sz || value.type == RegType::ExpandSz) && !value.text.isEmpty();
+}
+
+void SettingsStore::writeAutorun(bool on) {
+    RegKey key;
+    if (registry_.openKey(kRunKey, key) != RegStatus::Ok) {
+        return;
+    }
+    // Failures are not the user's concern here: the entry simply stays as it was.
+    if (on) {
+        (void)registry_.setValue(key, kRunValue, RegValue::fromText(executablePath_));
+    } else {
+        (void)registry_.deleteValue(key, kRunValue);
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include <QString>
+
+#include "platform/registry.h"
+#include "settings/settings.h"
+#include "settings/stored_values.h"
+
+namespace qv {
+
+// The store operations: the settings key "Software\Mv\Quorvalent\V2\Data" of
+// the current user and the autorun entry. Each operation opens the key it
+// needs, works and closes it; nothing is cached. Names are the stored value
+// names of kStoredValues (stored_value_lists.h has the callers' lists); an
+// unknown name is a programming error (std::invalid_argument).
+//
+// Writes that fail throw platform::ApplicationError("Failed to set data for
+// '<name>'") at the value that failed: the values before it stay written, and
+// the throw skips the rest of the calling handler up to the application's
+// guard, which shows the box. Loads and the autorun entry never report.
+class SettingsStore {
+  public:
+    using Names = std::span<const std::string_view>;
+
+    SettingsStore(platform::Registry& registry, Settings& settings, QString executablePath);
+
+    // On a user's first run (the key does not open): creates the key and
+    // writes the 22 defaults in order. A key that exists is left as it is,
+    // even with values missing. Throws as the writes do.
+    void ensureStoreDefaults();
+
+    // Reads the named values in order into the live fields. Stops silently at
+    // the first value that is missing or of another type (a missing string is
+    // no stop); a key that does not open loads nothing.
+    void reloadSettings(Names names);
+    void reloadSettings(std::initializer_list<std::string_view> names) {
+        reloadSettings(Names(names.begin(), names.size()));
+    }
+
+    // Writes the named values in order, creating the key when needed.
+    // Throws platform::ApplicationError at the first value that fails.
+    void storeSettings(Names names);
+    void storeSettings(std::initializer_list<std::string_view> names) {
+        storeSettings(Names(names.begin(), names.size()));
+    }
+
+    // True when the run value holds a non-empty text.
+    bool readAutorun();
+    // Writes the executable's path as the run value, or deletes the value.
+    // Failures are ignored.
+    void writeAutorun(bool on);
+
+  private:
+    // Reads one value into its field; false stops the load.
+    bool loadValue(const platform::RegKey& key, const StoredValue& row);
+    platform::RegValue storedForm(const StoredValue& row);
+    [[noreturn]] static void failToSet(std::string_view name);
+
+    platform::Registry& registry_;
+    Settings& settings_;
+    QString executablePath_;
+};
+
+}  // namespace qv
