@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+
+namespace qv::artwork {
+
+// The skin's colours: muted sea-green body, a warm paper for the text, and
+// buttons in sage (base), soft honey (hover) and deep teal (pressed).
+struct SkinPalette {
+    QColor bodyTop{0x7a, 0xa6, 0x9b};
+    QColor bodyBottom{0x4c, 0x7a, 0x70};
+    QColor rim{0x2b, 0x4f, 0x48};
+    QColor rimLight{0xb8, 0xd6, 0xcc};
+    QColor groove{0x35, 0x5e, 0x56};
+    QColor paperTop{0xf6, 0xf3, 0xe7};
+    QColor paperBottom{0xee, 0xea, 0xda};
+    QColor well{0x1d, 0x30, 0x2c};
+    QColor screen{0x2a, 0x40, 0x3b};
+    QColor socket{0x3e, 0x69, 0x60};
+    QColor titleText{0xf1, 0xee, 0xdc};
+    QColor iconTeal{0x1d, 0x8a, 0x84};
+    QColor iconYellow{0xf2, 0xc8, 0x4b};
+};
+
+// One colouring of a button: fill gradient, border and label.
+struct ButtonLook {
+    QColor fillTop;
+    QColor fillBottom;
+    QColor border;
+    QColor label;
+    int labelShift;  // pixels down: a pressed button sinks a little
+};
+
+inline ButtonLook baseLook() {
+    return {QColor(0xf1, 0xf4, 0xeb), QColor(0xd2, 0xdf, 0xd3), QColor(0x3f, 0x69, 0x5f),
+            QColor(0x1c, 0x46, 0x3c), 0};
+}
+inline ButtonLook hoverLook() {
+    return {QColor(0xfd, 0xf7, 0xdf), QColor(0xef, 0xdc, 0x9e), QColor(0x7d, 0x6a, 0x32),
+            QColor(0x1c, 0x46, 0x3c), 0};
+}
+inline ButtonLook pressedLook() {
+    return {QColor(0x2a, 0x5f, 0x55), QColor(0x3c, 0x7a, 0x6d), QColor(0x1a, 0x3d, 0x36),
+            QColor(0xf6, 0xf1, 0xd8), 1};
+}
+// Close turns a quiet brick red under the mouse, the one warning colour.
+inline ButtonLook closeHoverLook() {
+    return {QColor(0xd9, 0x8a, 0x74), QColor(0xb2, 0x5b, 0x47), QColor(0x6e, 0x2f, 0x23),
+            QColor(0xff, 0xf8, 0xee), 0};
+}
+
+}  // namespace qv::artwork
