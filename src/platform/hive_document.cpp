@@ -188,8 +188,8 @@ bool HiveDocument::canHoldName(const QString& name) {
 
 std::optional<HiveDocument> HiveDocument::parse(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
-    (void)utf8(bytes);
-    if (utf8.hasError() || bytes.isEmpty()) {
+    const QString decoded = utf8(bytes);  // decodes only when converted
+    if (utf8.hasError() || decoded.isEmpty()) {
         return std::nullopt;
     }
     std::vector<QByteArray> lines;

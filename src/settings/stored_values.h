@@ -62,7 +62,7 @@ inline constexpr std::array<StoredValue, 22> kStoredValues = [] {
     using namespace stored_fields;
     using platform::FontSpec;
     return std::array<StoredValue, 22>{{
-        //  name        type     field                                default  text            load rule
+        // name      type     field                              default text             load rule
         {"e1",       Integer, field<&Settings::intervalMinutes>, 30, {},              Assign},
         {"e2",       Integer, exercise<0>,                       30, {},              Assign},
         {"e3",       Integer, exercise<1>,                       30, {},              Assign},
