@@ -157,33 +157,15 @@ QRgb unpremultiplied(const Premultiplied& p) {
                  std::clamp(static_cast<int>(p.a * 255.0 + 0.5), 0, 255));
 }
 
-}  // namespace
-
-QImage trayIcon(bool alternate) {
-    const QColor disc = alternate ? kYellow : kTeal;
-    const QColor rim = alternate ? kYellowDark : kTealDark;
-    const QColor ring = alternate ? kTeal : kYellow;
-
-    // Every pixel's exact colour, then the 16 colours that represent them:
-    // transparent, three edge alphas of the rim, and the blends that the
-    // antialiased edges need.
-    std::array<Premultiplied, 256> exact{};
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const Coverage c = coverageAt(x, y);
-            const Premultiplied d = premultiplied(disc, c.disc);
-            const Premultiplied m = premultiplied(rim, c.rim);
-            const Premultiplied g = premultiplied(ring, c.ring);
-            exact[y * 16 + x] = {d.r + m.r + g.r, d.g + m.g + g.g, d.b + m.b + g.b,
-                                 d.a + m.a + g.a};
-        }
-    }
+// The colours that represent the icon: transparent, three edge alphas of
+// the rim, and the blends that the antialiased edges need.
+std::vector<Premultiplied> trayPalette(QColor disc, QColor rim, QColor ring) {
     const auto blend = [](QColor a, QColor b, double t) {
         return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
                                 a.greenF() + (b.greenF() - a.greenF()) * t,
                                 a.blueF() + (b.blueF() - a.blueF()) * t);
     };
-    std::vector<Premultiplied> palette = {
+    return {
         {0, 0, 0, 0},
         premultiplied(rim, 0.25),
         premultiplied(rim, 0.5),
@@ -196,6 +178,28 @@ QImage trayIcon(bool alternate) {
         premultiplied(blend(disc, ring, 0.75), 1.0),
         premultiplied(ring, 1.0),
     };
+}
+
+}  // namespace
+
+QImage trayIcon(bool alternate) {
+    const QColor disc = alternate ? kYellow : kTeal;
+    const QColor rim = alternate ? kYellowDark : kTealDark;
+    const QColor ring = alternate ? kTeal : kYellow;
+
+    // Every pixel's exact colour, then the nearest of at most 16 colours.
+    std::array<Premultiplied, 256> exact{};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const Coverage c = coverageAt(x, y);
+            const Premultiplied d = premultiplied(disc, c.disc);
+            const Premultiplied m = premultiplied(rim, c.rim);
+            const Premultiplied g = premultiplied(ring, c.ring);
+            exact[y * 16 + x] = {d.r + m.r + g.r, d.g + m.g + g.g, d.b + m.b + g.b,
+                                 d.a + m.a + g.a};
+        }
+    }
+    const std::vector<Premultiplied> palette = trayPalette(disc, rim, ring);
 
     QImage image(16, 16, QImage::Format_Indexed8);
     QList<QRgb> table;

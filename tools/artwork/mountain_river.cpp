@@ -63,8 +63,8 @@ struct RiverRow {
 RiverRow riverAt(double y) {
     const double t = std::clamp((y - kRiverSource) / (kHeight - kRiverSource), 0.0, 1.0);
     const double scale = std::pow(0.06 + t, 1.25);  // nearness
-    const double distance = 1.0 / (0.06 + t);       // along the course
-    const double centre = 206.0 + 80.0 * scale * std::sin(0.9 * distance + 0.9) - 14.0 * t;
+    const double distance = 1.0 / (0.15 + t);       // along the course
+    const double centre = 206.0 + 90.0 * scale * std::sin(1.3 * distance + 0.4) - 14.0 * t;
     return {centre, 0.5 + 46.0 * scale};
 }
 

@@ -98,27 +98,21 @@ void paintLobe(QPainter& painter, QPointF centre, double radius, double dab,
 
 }  // namespace
 
-void paintBroadleaf(QPainter& painter, QPointF base, double height, const TreeColours& colours,
-                    bool paleBark, Rng& rng) {
-    // Birches are slim, with a tall crown from low on the trunk; others broad.
-    const double lean = height * rng.range(-0.03, 0.03);
-    const QPointF centre(base.x() + lean, base.y() - height * (paleBark ? 0.62 : 0.66));
-    const double rx = height * (paleBark ? 0.19 : 0.33);
-    const double ry = height * (paleBark ? 0.35 : 0.29);
+namespace {
 
-    // Trunk and limbs end inside the crown, which hides most of them.
+// Trunk and limbs end inside the crown, which hides most of them.
+void paintTrunk(QPainter& painter, QPointF base, QPointF top, double height, double spread,
+                const TreeColours& colours, bool paleBark, Rng& rng) {
     const Rgb bark = paleBark ? hexRgb(0xdcdbd0) : colours.trunk;
-    const QPointF top(centre.x(), centre.y() - ry * 0.5);
     painter.setPen(QPen(qcolor(hazed(bark, colours)), height * (paleBark ? 0.022 : 0.035),
                         Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(base, top);
     painter.setPen(QPen(qcolor(hazed(bark, colours)), height * 0.012, Qt::SolidLine, Qt::RoundCap));
     for (int i = 0; i < 5; ++i) {
-        const double t = rng.range(0.45, 0.85);
-        const QPointF from = base + (top - base) * t;
+        const QPointF from = base + (top - base) * rng.range(0.45, 0.85);
         const double dir = i % 2 == 0 ? -1.0 : 1.0;
-        painter.drawLine(
-            from, from + QPointF(dir * rx * rng.range(0.4, 0.7), -height * rng.range(0.06, 0.14)));
+        painter.drawLine(from, from + QPointF(dir * spread * rng.range(0.4, 0.7),
+                                              -height * rng.range(0.06, 0.14)));
     }
     if (paleBark) {
         // Birch bark: short dark marks across the white trunk.
@@ -129,7 +123,19 @@ void paintBroadleaf(QPainter& painter, QPointF base, double height, const TreeCo
             painter.drawLine(at - QPointF(w, 0), at + QPointF(w * 0.2, 0));
         }
     }
+}
 
+}  // namespace
+
+void paintBroadleaf(QPainter& painter, QPointF base, double height, const TreeColours& colours,
+                    bool paleBark, Rng& rng) {
+    // Birches are slim, with a tall crown from low on the trunk; others broad.
+    const double lean = height * rng.range(-0.03, 0.03);
+    const QPointF centre(base.x() + lean, base.y() - height * (paleBark ? 0.62 : 0.66));
+    const double rx = height * (paleBark ? 0.19 : 0.33);
+    const double ry = height * (paleBark ? 0.35 : 0.29);
+    paintTrunk(painter, base, QPointF(centre.x(), centre.y() - ry * 0.5), height, rx, colours,
+               paleBark, rng);
     // A centre lobe, a ring of overlapping lobes that makes the outline, and
     // a few smaller ones breaking it; bottom ones first, so the lit upper
     // masses overlap the shaded lower ones.
