@@ -79,36 +79,96 @@ void paintBackHair(QPainter& p, const HeadModel& head) {
     p.restore();
 }
 
-QPainterPath fringeRegion(const HeadModel& head) {
-    // The lower edge of the hair across the forehead, swept to one side.
-    static constexpr std::array<std::array<double, 2>, 11> kEdge{{{-33, 6},
-                                                                  {-30, -4},
-                                                                  {-26, -13},
-                                                                  {-18, -19},
-                                                                  {-9, -18.5},
-                                                                  {-2, -21},
-                                                                  {6, -18},
-                                                                  {15, -20.5},
-                                                                  {24, -15},
-                                                                  {30, -5},
-                                                                  {33, 6}}};
-    QPainterPath path;
-    QPointF first = head.projectSurface(kEdge[0][0], kEdge[0][1]);
-    path.moveTo(first);
+// The hairline as a height for each angle round the head: 0 straight
+// ahead, 90 at the viewer's right ear. The front is a fringe swept to one
+// side in small locks; it comes down in front of the ears and to the nape.
+double hairEdge(double angleDeg) {
+    static constexpr std::array<std::array<double, 2>, 17> kEdge{{{-180, 26},
+                                                                  {-110, 24},
+                                                                  {-96, 6},
+                                                                  {-80, 2},
+                                                                  {-64, -9},
+                                                                  {-48, -17},
+                                                                  {-31, -21.5},
+                                                                  {-16, -21.5},
+                                                                  {-3, -24},
+                                                                  {12, -21},
+                                                                  {29, -23.5},
+                                                                  {48, -17},
+                                                                  {64, -9},
+                                                                  {80, 2},
+                                                                  {96, 6},
+                                                                  {110, 24},
+                                                                  {180, 26}}};
     for (std::size_t i = 1; i < kEdge.size(); ++i) {
-        const QPointF a = head.projectSurface(kEdge[i - 1][0], kEdge[i - 1][1]);
-        const QPointF b = head.projectSurface(kEdge[i][0], kEdge[i][1]);
-        // Each lock of hair bulges down a little between the points.
-        const QPointF mid = (a + b) / 2 + QPointF(0, 1.6);
-        path.quadTo(mid, b);
+        if (angleDeg <= kEdge[i][0]) {
+            const double t = (angleDeg - kEdge[i - 1][0]) / (kEdge[i][0] - kEdge[i - 1][0]);
+            const double y = lerp(kEdge[i - 1][1], kEdge[i][1], t);
+            const bool lock = std::abs(angleDeg) < 64;
+            return y + (lock ? 1.5 * std::sin(std::numbers::pi * t) : 0);
+        }
     }
-    const QPointF last = path.currentPosition();
-    path.lineTo(last.x() + 30, last.y());
-    path.lineTo(last.x() + 30, -40);
-    path.lineTo(first.x() - 30, -40);
-    path.lineTo(first.x() - 30, first.y());
-    path.closeSubpath();
-    return path;
+    return kEdge.back()[1];
+}
+
+// The angle round the head of a point of its surface.
+double angleRound(const Vec3& p) {
+    const double w =
+        HeadModel::kRadiusX * (p.y > 0 ? 1.0 - 0.34 * std::pow(p.y / HeadModel::kRadiusY, 2) : 1.0);
+    return std::atan2(p.x / w, p.z / HeadModel::kRadiusZ) * 180 / std::numbers::pi;
+}
+
+bool isHair(const Vec3& p) {
+    return p.y < hairEdge(angleRound(p));
+}
+
+// The hair is found pixel by pixel on the turned head, so that it stays
+// where it grows whichever way the head turns.
+void paintHairCover(QPainter& p, const HeadModel& head, const QPainterPath& outline) {
+    const QTransform toDevice = p.transform();
+    const QTransform toPicture = toDevice.inverted();
+    const QRect box = toDevice.map(outline).boundingRect().toAlignedRect().intersected(
+        QRect(0, 0, p.device()->width(), p.device()->height()));
+    QImage layer(box.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    const QRgb hair = palette::kHair.rgb();
+    for (int y = 0; y < box.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
+        for (int x = 0; x < box.width(); ++x) {
+            const QPointF at = toPicture.map(QPointF(box.x() + x + 0.5, box.y() + y + 0.5));
+            const auto hit = head.pointAt(at);
+            if (hit && isHair(*hit)) {
+                line[x] = hair;
+            }
+        }
+    }
+    p.save();
+    p.resetTransform();
+    p.drawImage(box.topLeft(), layer);
+    p.restore();
+}
+
+// The hairline where it faces the viewer, drawn as a line.
+void paintHairline(QPainter& p, const HeadModel& head) {
+    QPainterPath line;
+    bool drawing = false;
+    for (double a = -86; a <= 86; a += 1.0) {
+        const double y = hairEdge(a);
+        const double uy = y / HeadModel::kRadiusY;
+        const double w = y > 0 ? 1.0 - 0.34 * uy * uy : 1.0;
+        const double r = std::sqrt(std::max(0.0, 1 - uy * uy));
+        const double x = HeadModel::kRadiusX * w * r * std::sin(a * std::numbers::pi / 180);
+        const QPointF at = head.projectSurface(x, y);
+        if (head.facing(x, y) > 0.15) {
+            drawing ? line.lineTo(at) : line.moveTo(at);
+            drawing = true;
+        } else {
+            drawing = false;
+        }
+    }
+    p.setPen(roundPen(palette::kLine, kLineWidth));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(line);
 }
 
 void paintFaceAndHair(QPainter& p, const HeadModel& head) {
@@ -121,19 +181,19 @@ void paintFaceAndHair(QPainter& p, const HeadModel& head) {
     p.setPen(Qt::NoPen);
     p.setBrush(shade);
     p.drawPath(outline);
+    paintHairCover(p, head, outline);
 
     p.save();
     p.setClipPath(outline);
-    const QPainterPath fringe = fringeRegion(head);
-    p.setBrush(palette::kHair);
-    p.setPen(roundPen(palette::kLine, kLineWidth));
-    p.drawPath(fringe);
     // A few strands catch the light.
     p.setPen(roundPen(withAlpha(palette::kHairLight, 0.9), 0.9));
     p.setBrush(Qt::NoBrush);
-    for (const auto& strand : {std::array<double, 6>{-22, -26, -14, -24, -8, -21},
-                               std::array<double, 6>{-4, -30, 4, -27, 10, -22},
-                               std::array<double, 6>{10, -29, 17, -26, 21, -19}}) {
+    for (const auto& strand : {std::array<double, 6>{-22, -29, -14, -27, -8, -24},
+                               std::array<double, 6>{-4, -33, 4, -30, 10, -25},
+                               std::array<double, 6>{10, -32, 17, -29, 21, -22}}) {
+        if (head.facing(strand[2], strand[3]) < 0.2) {
+            continue;
+        }
         QPainterPath s;
         s.moveTo(head.projectSurface(strand[0], strand[1]));
         s.quadTo(head.projectSurface(strand[2], strand[3]),
@@ -141,10 +201,18 @@ void paintFaceAndHair(QPainter& p, const HeadModel& head) {
         p.drawPath(s);
     }
     p.restore();
+    paintHairline(p, head);
 
     p.setPen(roundPen(palette::kOutline, kLineWidth));
     p.setBrush(Qt::NoBrush);
     p.drawPath(outline);
+}
+
+// Where the eye looks under the closed lid, 0 = toward the viewer's right,
+// clockwise on screen; the same for both eyes.
+QPointF bulgeAt(const Pose& pose, bool mirrored) {
+    const double a = pose.bulgeAngle;
+    return {(mirrored ? -1 : 1) * 2.4 * std::cos(a), -1.3 + 1.3 * std::sin(a)};
 }
 
 struct EyeShape {
@@ -153,7 +221,7 @@ struct EyeShape {
     bool open = false;
 };
 
-EyeShape eyeShape(const Pose& pose) {
+EyeShape eyeShape(const Pose& pose, bool mirrored) {
     const double w = kEyeHalfWidth;
     const double o = pose.eyeOpen;
     EyeShape e;
@@ -169,6 +237,13 @@ EyeShape eyeShape(const Pose& pose) {
     const double s = pose.squeeze;
     const QPointF inner(w - 0.8 * s, 0.7);
     e.upper.moveTo(-w, 0.4 - 1.9 * s);
+    if (pose.lidBulge) {
+        // The lid line follows the cornea a little.
+        const QPointF at = bulgeAt(pose, mirrored);
+        e.upper.quadTo(QPointF(at.x() * 1.4, 2.6 + 0.5 * std::max(0.0, at.y() + 1.3)), inner);
+        e.lower = QPainterPath();
+        return e;
+    }
     e.upper.quadTo(QPointF(0, lerp(2.6, 0.1, s)), inner);
     e.lower.moveTo(inner);
     e.lower.quadTo(QPointF(0, lerp(2.6, 1.6, s)), QPointF(-w, 0.4 + 1.9 * s));
@@ -176,25 +251,26 @@ EyeShape eyeShape(const Pose& pose) {
 }
 
 void paintBulge(QPainter& p, const Pose& pose, bool mirrored) {
-    // The cornea lifts the closed lid where the eye is looking.
-    const double a = pose.bulgeAngle;
-    const QPointF at((mirrored ? -1 : 1) * 2.6 * std::cos(a), -1.0 + 1.5 * std::sin(a));
+    // The closed lid as a rounded mound, lifted where the cornea is.
+    const QPointF at = bulgeAt(pose, mirrored);
     p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(palette::kSkinShade, 0.55));
-    p.drawEllipse(QPointF(0, -0.9), kEyeHalfWidth - 0.3, 3.3);
-    QRadialGradient glow(at + QPointF(-0.5, -0.6), 3.0);
-    glow.setColorAt(0, withAlpha(QColor(0xff, 0xf7, 0xee), 1.0));
-    glow.setColorAt(0.55, withAlpha(QColor(0xff, 0xee, 0xdd), 0.7));
-    glow.setColorAt(1, withAlpha(palette::kSkin, 0.0));
+    QRadialGradient lid(QPointF(0, -0.6), kEyeHalfWidth);
+    lid.setColorAt(0, withAlpha(palette::kSkinShade, 0.55));
+    lid.setColorAt(1, withAlpha(palette::kSkinShade, 0.0));
+    p.setBrush(lid);
+    p.drawEllipse(QPointF(0, -0.6), kEyeHalfWidth + 0.8, 4.2);
+    p.setBrush(withAlpha(palette::kOutline, 0.30));
+    p.drawEllipse(at + QPointF(0.5, 0.6), 2.7, 2.4);
+    QRadialGradient glow(at + QPointF(-0.7, -0.7), 2.8);
+    glow.setColorAt(0, QColor(0xff, 0xfa, 0xf4));
+    glow.setColorAt(0.6, QColor(0xfc, 0xe6, 0xd4));
+    glow.setColorAt(1, palette::kSkin);
     p.setBrush(glow);
-    p.drawEllipse(at, 3.0, 2.6);
-    p.setPen(roundPen(withAlpha(palette::kOutline, 0.75), 0.55));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(at.x() - 2.5, at.y() - 2.2, 5.0, 4.4), 200 * 16, 140 * 16);
+    p.drawEllipse(at, 2.5, 2.2);
 }
 
 void paintEye(QPainter& p, const Pose& pose, bool mirrored) {
-    const EyeShape e = eyeShape(pose);
+    const EyeShape e = eyeShape(pose, mirrored);
     const double w = kEyeHalfWidth;
     if (e.open) {
         QPainterPath opening = e.upper;
@@ -258,9 +334,10 @@ void paintEye(QPainter& p, const Pose& pose, bool mirrored) {
 void paintBrow(QPainter& p, const Pose& pose) {
     const double raise = pose.browRaise - 0.5 * pose.squeeze;
     const double knit = std::max(pose.browKnit, 0.7 * pose.squeeze);
-    const QPointF outer(-6.8, 1.0 - 0.2 * raise);
-    const QPointF middle(-0.5 + 0.8 * knit, -2.0 - 1.3 * raise + 0.3 * knit);
-    const QPointF inner(5.6 + 1.2 * knit, 0.4 + 2.4 * knit - 0.4 * raise);
+    // Knitting pulls the inner ends down and together; raising arches the brow.
+    const QPointF outer(-6.8, 1.0 - 0.2 * raise - 0.3 * knit);
+    const QPointF middle(-0.5 + 1.0 * knit, -2.0 - 1.3 * raise + 0.2 * knit);
+    const QPointF inner(5.6 + 1.8 * knit, 0.4 + 3.4 * knit - 0.4 * raise);
     QPainterPath top;
     QPainterPath bottom;
     constexpr int kSteps = 12;
@@ -298,7 +375,7 @@ void paintBrows(QPainter& p, const HeadModel& head, const Pose& pose) {
         });
     }
     if (pose.browRaise > 0.35) {
-        onFace(p, head, 0, -16.5, false, [&] {
+        onFace(p, head, 0, -18.0, false, [&] {
             p.setPen(roundPen(withAlpha(palette::kOutline, (pose.browRaise - 0.35) * 1.1), 0.55));
             p.setBrush(Qt::NoBrush);
             p.drawArc(QRectF(-8, -1, 16, 4), 30 * 16, 120 * 16);
@@ -327,8 +404,7 @@ void paintCheeks(QPainter& p, const HeadModel& head, const Pose& pose) {
     }
 }
 
-void paintNose(QPainter& p, const HeadModel& head, const Pose& pose) {
-    (void)pose;
+void paintNose(QPainter& p, const HeadModel& head) {
     onFace(
         p, head, 0, 8.0, false,
         [&] {
@@ -402,7 +478,7 @@ void paintHead(QPainter& painter, const HeadModel& head, const Pose& pose) {
     paintCheeks(painter, head, pose);
     paintBrows(painter, head, pose);
     paintEyes(painter, head, pose);
-    paintNose(painter, head, pose);
+    paintNose(painter, head);
     paintMouth(painter, head, pose);
     paintGazeMark(painter, head, pose);
 }

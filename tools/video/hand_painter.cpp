@@ -78,21 +78,21 @@ struct Hand {
     void place(QPointF local, QPointF screen) { wrist += screen - toScreen().map(local); }
 };
 
+// Fingers held together, seen from the back of the hand.
 Hand openHand() {
     Hand h;
-    h.fingers[0] = {{15.0, 5.0}, {5.2, 3.4, 2.6}, {6, 6, 6}, 3.7};
-    h.fingers[1] = {{15.6, 1.6}, {5.6, 3.8, 2.8}, {1, 1, 1}, 3.8};
-    h.fingers[2] = {{15.4, -1.9}, {5.2, 3.5, 2.6}, {-4, -4, -4}, 3.6};
-    h.fingers[3] = {{14.3, -5.2}, {4.0, 2.7, 2.2}, {-10, -10, -10}, 3.2};
+    h.fingers[0] = {{14.6, 4.6}, {5.4, 3.4, 2.6}, {2.0, 2.0, 2.0}, 4.0};
+    h.fingers[1] = {{15.2, 1.5}, {5.8, 3.8, 2.8}, {0.5, 0.5, 0.5}, 4.1};
+    h.fingers[2] = {{15.0, -1.7}, {5.4, 3.5, 2.6}, {-1.0, -1.0, -1.0}, 3.9};
+    h.fingers[3] = {{14.0, -4.7}, {4.4, 2.8, 2.2}, {-2.5, -2.5, -2.5}, 3.5};
     h.thumb = {{4.5, 5.6}, {6.0, 5.0, 0}, {45, 30, 0}, 4.2};
     return h;
 }
 
-// A curled finger seen from the back of the hand: a short knuckle.
-void curl(Finger& f, double amount) {
-    f.lengths = {f.lengths[0] * (1 - 0.55 * amount), f.lengths[1] * (1 - 0.75 * amount),
-                 f.lengths[2] * (1 - amount)};
-    f.nail = amount < 0.5;
+// A finger curled into the palm shows only its first joint from the back.
+void curl(Finger& f) {
+    f.lengths = {2.6, 0, 0};
+    f.nail = false;
 }
 
 QPainterPath roundedPolygon(const std::vector<QPointF>& points, double radius) {
@@ -161,14 +161,10 @@ void paintHand(QPainter& p, const Hand& h) {
     for (int i = 3; i >= 0; --i) {
         paintFinger(p, h.fingers[static_cast<std::size_t>(i)], line);
     }
-    const std::vector<QPointF> palm{{0, -5.0},   {1.5, -6.4}, {13.5, -7.2}, {16.3, -5.0}, {16.8, 0},
-                                    {16.2, 6.2}, {13.5, 7.3}, {4, 7.0},     {0.5, 5.2}};
-    fillOutlined(p, roundedPolygon(palm, 2.6), palette::kHand, line);
-    // Knuckle marks on the back of the hand.
-    p.setPen(roundPen(withAlpha(palette::kOutline, 0.45), 0.55 / h.size));
-    for (const Finger& f : h.fingers) {
-        p.drawLine(f.base + QPointF(-2.2, -0.7), f.base + QPointF(-2.2, 0.7));
-    }
+    // Narrow at the wrist, widest across the knuckles.
+    const std::vector<QPointF> palm{{-0.5, -4.4}, {9.0, -7.0}, {15.8, -6.6}, {17.0, 0},
+                                    {16.0, 6.6},  {10.0, 7.4}, {3.0, 6.2},   {-0.5, 4.4}};
+    fillOutlined(p, roundedPolygon(palm, 3.2), palette::kHand, line);
     if (h.thumbInFront) {
         paintFinger(p, h.thumb, line);
     }
@@ -196,95 +192,110 @@ void paintForearm(QPainter& p, QPointF wrist, QPointF elbow, double width) {
     p.drawLine(cuff - n, cuff + n);
 }
 
+void paintUpDownArrow(QPainter& p, QPointF at) {
+    const QColor c = withAlpha(palette::kAccent, 0.9);
+    p.setPen(roundPen(c, 0.8));
+    p.drawLine(at + QPointF(0, -4), at + QPointF(0, 4));
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (double dir : {-1.0, 1.0}) {
+        QPolygonF head;
+        head << at + QPointF(0, dir * 6.0) << at + QPointF(-1.7, dir * 3.6)
+             << at + QPointF(1.7, dir * 3.6);
+        p.drawPolygon(head);
+    }
+}
+
 void paintWarmth(QPainter& p, QPointF at, double phase) {
     // Wavy lines rising from warm palms.
     p.setBrush(Qt::NoBrush);
-    for (int i = -1; i <= 1; ++i) {
-        const double rise = std::fmod(phase + 0.33 * (i + 1), 1.0);
-        const double alpha = std::sin(rise * kPi) * 0.9;
+    for (int i = 0; i < 2; ++i) {
+        const double rise = std::fmod(phase + 0.5 * i, 1.0);
+        const double alpha = std::sin(rise * kPi) * 0.95;
         QPainterPath wave;
-        const QPointF start = at + QPointF(i * 5.0, -rise * 5.0);
+        const QPointF start = at + QPointF((i == 0 ? -1 : 1) * 2.2, -rise * 4.0);
         wave.moveTo(start);
-        wave.cubicTo(start + QPointF(1.6, -1.2), start + QPointF(-1.6, -2.4),
+        wave.cubicTo(start + QPointF(1.5, -1.2), start + QPointF(-1.5, -2.4),
                      start + QPointF(0, -3.6));
-        p.setPen(roundPen(withAlpha(QColor(0xe8, 0x8a, 0x4e), alpha), 0.8));
+        p.setPen(roundPen(withAlpha(QColor(0xe8, 0x84, 0x48), alpha), 0.8));
         p.drawPath(wave);
     }
 }
 
-void paintPalmsRubbing(QPainter& p, const HeadModel& head, const Pose& pose) {
-    (void)head;
-    const double slide = 3.2 * std::sin(2 * kPi * pose.handPhase * 2);
+// Palms pressed together in front of the chest and slid up and down.
+void paintPalmsRubbing(QPainter& p, const Pose& pose) {
+    const double slide = 2.6 * std::sin(2 * kPi * pose.handPhase * 2);
+    constexpr double kTop = 80;
     for (double side : {-1.0, 1.0}) {
         const double dy = side * slide;
-        const QPointF wrist(80 + side * 5.5, 111 + dy);
-        paintForearm(p, wrist, QPointF(80 + side * 30, 134 + dy), 10);
-        // A hand pressed flat against the other, seen from its thumb side.
+        const double x0 = 80;
+        paintForearm(p, QPointF(x0 + side * 7.5, 117 + dy), QPointF(x0 + side * 34, 138 + dy), 12);
         QPainterPath hand;
-        hand.moveTo(80, 106 + dy);
-        hand.lineTo(80, 82 + dy);
-        hand.cubicTo(80, 77.5 + dy, 80 + side * 6.5, 77.5 + dy, 80 + side * 7.5, 84 + dy);
-        hand.cubicTo(80 + side * 9.8, 93 + dy, 80 + side * 10.5, 103 + dy, 80 + side * 9.0,
-                     113 + dy);
-        hand.lineTo(80 + side * 1.5, 113 + dy);
+        hand.moveTo(x0, 121 + dy);
+        hand.lineTo(x0, kTop + 3 + dy);
+        hand.cubicTo(x0, kTop + dy, x0 + side * 5.0, kTop - 1 + dy, x0 + side * 8.5, kTop + 5 + dy);
+        hand.cubicTo(x0 + side * 13.5, kTop + 12 + dy, x0 + side * 14.5, kTop + 26 + dy,
+                     x0 + side * 13.0, 121 + dy);
         hand.closeSubpath();
         fillOutlined(p, hand, palette::kHand, kLineWidth);
-        p.setPen(roundPen(withAlpha(palette::kOutline, 0.6), 0.6));
-        p.drawLine(QPointF(80 + side * 1.2, 90 + dy), QPointF(80 + side * 6.8, 91.5 + dy));
-        p.drawLine(QPointF(80 + side * 1.2, 84.5 + dy), QPointF(80 + side * 5.5, 85.5 + dy));
-        Finger thumb{
-            {80 + side * 2.6, 104 + dy}, {6.0, 5.0, 0}, {side > 0 ? -95.0 : -85.0, -90, 0}, 3.8};
-        thumb.nail = true;
-        paintFinger(p, thumb, kLineWidth);
+        // The fingers lie one behind the other along the outer edge.
+        p.setPen(roundPen(withAlpha(palette::kOutline, 0.65), 0.6));
+        p.setBrush(Qt::NoBrush);
+        for (int f = 0; f < 3; ++f) {
+            QPainterPath line;
+            const double y = kTop + 6.5 + 3.2 * f + dy;
+            line.moveTo(x0 + side * (8.6 + 0.8 * f), y + 5.5);
+            line.quadTo(x0 + side * (5.0 + 0.5 * f), y + 1.5, x0 + side * (1.5 + 0.8 * f), y - 0.6);
+            p.drawPath(line);
+        }
     }
-    // Motion marks beside the hands.
-    p.setPen(roundPen(withAlpha(palette::kAccent, 0.8), 0.75));
+    // Arrows up and down beside the hands, warmth rising from them.
     for (double side : {-1.0, 1.0}) {
-        const double x = 80 + side * 14;
-        p.drawLine(QPointF(x, 87 - side * slide), QPointF(x, 96 - side * slide));
-        p.drawLine(QPointF(x + side * 2.5, 89 - side * slide),
-                   QPointF(x + side * 2.5, 94 - side * slide));
+        const double x = 80 + side * 19;
+        paintUpDownArrow(p, QPointF(x, 101 - side * slide * 0.6));
+        paintWarmth(p, QPointF(80 + side * 17, 89), pose.handPhase * 2);
     }
-    paintWarmth(p, QPointF(80, 75), pose.handPhase * 2);
 }
 
+// Fingertips making small circles on the temples.
 void paintTemplesCircling(QPainter& p, const HeadModel& head, const Pose& pose) {
     const double a = 2 * kPi * pose.handPhase;
     for (double side : {-1.0, 1.0}) {
-        const QPointF temple = head.projectSurface(side * 26.5, -6);
+        const QPointF temple = head.projectSurface(side * 25.5, -4.5);
         // The right hand (viewer's left) turns clockwise, the left one the other way.
-        const QPointF circle = 1.4 * QPointF(std::cos(side * -a), std::sin(side * -a));
+        const QPointF circle = 1.3 * QPointF(std::cos(side * -a), std::sin(side * -a));
         Hand h = openHand();
-        h.angle = side < 0 ? -72 : -108;
+        h.angle = side < 0 ? -76 : -104;
         h.mirror = side > 0;
-        curl(h.fingers[3], 0.5);
-        h.thumb.lengths = {5.0, 3.5, 0};
-        h.thumb.angles = {70, 80, 0};
-        h.place(h.fingers[1].tip(), temple + circle + QPointF(-side * 0.5, 0));
-        paintForearm(p, h.wrist, h.wrist + QPointF(side * 14, 50), 9);
+        h.thumb.lengths = {5.0, 4.0, 0};
+        h.thumb.angles = {25, 10, 0};  // tucked behind the palm
+        // The middle three fingertips rest on the temple.
+        h.place(h.fingers[1].tip() + QPointF(1.2, 0), temple + circle);
+        paintForearm(p, h.wrist, h.wrist + QPointF(side * 16, 50), 10);
         paintHand(p, h);
-        paintCircleArrow(p, temple + QPointF(side * 5.0, -7.0), 3.2, 3.2, side < 0 ? 200 : -20,
-                         side < 0 ? 240 : -240);
+        paintCircleArrow(p, temple + QPointF(-side * 1.5, -0.5), 5.0, 5.0, side < 0 ? 110 : 70,
+                         side < 0 ? 250 : -250);
     }
 }
 
+// Index and middle fingertips circling on the closed lids.
 void paintLidsMassage(QPainter& p, const HeadModel& head, const Pose& pose) {
     const double a = 2 * kPi * pose.handPhase;
     for (double side : {-1.0, 1.0}) {
-        const QPointF lid = head.projectSurface(side * 12, -2.5);
-        const QPointF circle = 1.1 * QPointF(std::cos(side * -a), std::sin(side * -a));
+        const QPointF lid = head.projectSurface(side * 12.5, -3.0);
+        const QPointF circle = 1.0 * QPointF(std::cos(side * -a), std::sin(side * -a));
         Hand h = openHand();
         h.angle = side < 0 ? -74 : -106;
         h.mirror = side > 0;
-        h.fingers[0].angles = {8, 8, 8};
-        h.fingers[1].angles = {-2, -2, -2};
-        curl(h.fingers[2], 0.8);
-        curl(h.fingers[3], 0.9);
-        h.thumb.lengths = {5.0, 3.0, 0};
-        h.thumb.angles = {80, 100, 0};
-        const QPointF between = (h.fingers[0].tip() + h.fingers[1].tip()) / 2;
-        h.place(between, lid + circle + QPointF(side * 0.3, 0));
-        paintForearm(p, h.wrist, h.wrist + QPointF(side * 10, 50), 9);
+        h.fingers[0].angles = {1.5, 1.5, 1.5};
+        h.fingers[1].angles = {-0.5, -0.5, -0.5};
+        curl(h.fingers[2]);
+        curl(h.fingers[3]);
+        h.thumb.lengths = {5.0, 4.0, 0};
+        h.thumb.angles = {25, 10, 0};  // tucked behind the palm
+        const QPointF between = (h.fingers[0].tip() + h.fingers[1].tip()) / 2 + QPointF(1.0, 0);
+        h.place(between, lid + circle);
+        paintForearm(p, h.wrist, h.wrist + QPointF(side * 8, 50), 10);
         paintHand(p, h);
     }
 }
@@ -292,58 +303,73 @@ void paintLidsMassage(QPainter& p, const HeadModel& head, const Pose& pose) {
 QPointF pointFor(int stage, double side, const HeadModel& head) {
     switch (stage) {
         case 0:  // inner ends of the brows
-            return head.projectSurface(side * 5.5, -8.0, 0.5);
+            return head.projectSurface(side * 6.0, -8.5, 0.5);
         case 1:  // middle of the lower rim of the eye socket
-            return head.projectSurface(side * 12.0, 6.0, 0.5);
-        default:  // outer corners of the eyes
-            return head.projectSurface(side * 20.5, -1.0, 0.5);
+            return head.projectSurface(side * 12.0, 5.5, 0.5);
+        default:  // outer corners of the eye sockets
+            return head.projectSurface(side * 20.0, -2.0, 0.5);
     }
 }
 
+// Small rings round a fingertip that presses.
+void paintPress(QPainter& p, QPointF at) {
+    p.setBrush(Qt::NoBrush);
+    for (double r : {3.6, 5.4}) {
+        p.setPen(roundPen(withAlpha(palette::kAccent, r < 4 ? 0.9 : 0.55), 0.7));
+        p.drawEllipse(at, r, r);
+    }
+}
+
+// Thumbs pressing a pair of points, the other fingertips on the forehead.
 void paintThumbsOnPoints(QPainter& p, const HeadModel& head, const Pose& pose) {
+    const int stage = std::clamp(pose.handStage, 0, 2);
     for (double side : {-1.0, 1.0}) {
-        const QPointF point = pointFor(pose.handStage, side, head);
-        paintGlow(p, point, 4.0, 1.0);
+        const QPointF point = pointFor(stage, side, head);
+        // Each pair of points has its own lean of the hand and turn of the
+        // thumb, so that the fingers stay on the forehead.
+        constexpr std::array<double, 3> kLean{-62, -66, -58};
+        constexpr std::array<double, 3> kThumbTurn{72, 98, 148};
+        const auto at = static_cast<std::size_t>(stage);
         Hand h = openHand();
-        h.angle = side < 0 ? -48 : -132;
+        h.angle = side < 0 ? kLean[at] : -180 - kLean[at];
         h.mirror = side > 0;
-        for (Finger& f : h.fingers) {
-            curl(f, 0.35);
-        }
         h.thumbInFront = true;
-        const double thumbTurn = std::array<double, 3>{70, 95, 110}[pose.handStage % 3];
-        h.thumb.lengths = {7.0, 6.0, 0};
-        h.thumb.angles = {thumbTurn - 10, thumbTurn, 0};
+        const double thumbTurn = kThumbTurn[at];
+        h.thumb.lengths = {7.5, 6.5, 0};
+        h.thumb.angles = {thumbTurn - 12, thumbTurn, 0};
         h.place(h.thumb.tip(), point);
-        paintForearm(p, h.wrist, h.wrist + QPointF(side * 40, 30), 9);
+        paintForearm(p, h.wrist, h.wrist + QPointF(side * 22, 46), 10);
         paintHand(p, h);
+        paintGlow(p, point, 3.0, 0.8);
+        paintPress(p, point);
     }
 }
 
+// Thumbs on the temples, the bent forefingers stroking round the eyes.
 void paintKnucklesCircling(QPainter& p, const HeadModel& head, const Pose& pose) {
     const bool above = pose.handStage == 0;
     for (double side : {-1.0, 1.0}) {
         const QPointF eye = head.projectSurface(side * 12, -1);
-        paintCircleArrow(p, eye, 11.5, 9.5, side < 0 ? (above ? 180 : 0) : (above ? 0 : 180),
+        paintCircleArrow(p, eye, 10.5, 8.5, side < 0 ? (above ? 200 : 20) : (above ? -20 : 160),
                          side < 0 ? 300 : -300, 0.9);
-        const QPointF temple = head.projectSurface(side * 26.5, -5);
+        // A loose fist beside the eye, thumb up on the temple; the middle
+        // part of the bent forefinger lies on the rim of the eye socket.
         Hand h = openHand();
         h.angle = side < 0 ? 0 : 180;
-        h.mirror = side < 0;
+        h.mirror = side < 0;  // thumb side up
         for (std::size_t i = 1; i < 4; ++i) {
-            curl(h.fingers[i], 1.0);
-            h.fingers[i].angles = {-40, -80, -80};
+            curl(h.fingers[i]);
         }
-        // The bent forefinger lies along the rim of the eye socket.
-        h.fingers[0].lengths = {5.0, 9.0, 2.5};
-        h.fingers[0].angles =
-            above ? std::array<double, 3>{30, 2, -70} : std::array<double, 3>{-30, -2, 70};
+        h.fingers[0].lengths = {above ? 6.0 : 3.0, 9.0, 0};
+        h.fingers[0].angles = {above ? 55.0 : 20.0, 0, 0};
         h.fingers[0].nail = false;
         h.thumbInFront = true;
-        h.thumb.lengths = {6.0, 5.0, 0};
-        h.thumb.angles = {above ? 115.0 : 150.0, above ? 130.0 : 165.0, 0};
-        h.place(h.thumb.tip(), temple);
-        paintForearm(p, h.wrist, h.wrist + QPointF(side * 12, 50), 9);
+        h.thumb.lengths = {5.0, 4.5, 0};
+        h.thumb.angles = {above ? 110.0 : 95.0, above ? 120.0 : 100.0, 0};
+        const auto joints = h.fingers[0].joints();
+        const QPointF rim = head.projectSurface(side * 11.5, above ? -8.5 : 5.5);
+        h.place((joints[1] + joints[2]) / 2, rim);
+        paintForearm(p, h.wrist, h.wrist + QPointF(side * 18, 50), 10);
         paintHand(p, h);
     }
 }
@@ -355,7 +381,7 @@ void paintHands(QPainter& painter, const HeadModel& head, const Pose& pose) {
         case Hands::None:
             break;
         case Hands::PalmsRubbing:
-            paintPalmsRubbing(painter, head, pose);
+            paintPalmsRubbing(painter, pose);
             break;
         case Hands::TemplesCircling:
             paintTemplesCircling(painter, head, pose);

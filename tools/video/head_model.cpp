@@ -81,6 +81,46 @@ Vec3 HeadModel::turn(const Vec3& p) const {
     return add(b, kPivot);
 }
 
+Vec3 HeadModel::unturn(const Vec3& p) const {
+    const Vec3 b = sub(p, kPivot);
+    const Vec3 a{b.x, b.y * cp_ + b.z * sp_, -b.y * sp_ + b.z * cp_};
+    const Vec3 q{a.x * cy_ - a.z * sy_, a.y, a.x * sy_ + a.z * cy_};
+    return add(q, kPivot);
+}
+
+double HeadModel::inside(const Vec3& p) {
+    const double uy = p.y / kRadiusY;
+    const double ux = p.x / (kRadiusX * widthAt(std::clamp(uy, -1.0, 1.0)));
+    const double uz = p.z / kRadiusZ;
+    return ux * ux + uy * uy + uz * uz - 1;
+}
+
+std::optional<Vec3> HeadModel::pointAt(QPointF picture) const {
+    const QPointF d = picture - centre_;
+    // The whole head lies within a ball round its turned middle.
+    constexpr double kReach = kRadiusY + 1;
+    const Vec3 middle = turn({0, 0, 0});
+    if (std::hypot(d.x() - middle.x, d.y() - middle.y) > kReach) {
+        return std::nullopt;
+    }
+    auto local = [&](double depth) { return unturn({d.x(), d.y(), depth}); };
+    // March from the viewer into the head, then narrow the crossing down.
+    constexpr double kStep = 1.5;
+    double outside = middle.z + kReach;
+    for (double z = outside; z > middle.z - kReach; z -= kStep) {
+        if (inside(local(z)) <= 0) {
+            double in = z;
+            for (int i = 0; i < 10; ++i) {
+                const double mid = (in + outside) / 2;
+                (inside(local(mid)) <= 0 ? in : outside) = mid;
+            }
+            return local(in);
+        }
+        outside = z;
+    }
+    return std::nullopt;
+}
+
 QPointF HeadModel::project(const Vec3& p) const {
     const Vec3 t = turn(p);
     return centre_ + QPointF(t.x, t.y);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QPainterPath>
 #include <QPointF>
 #include <QTransform>
@@ -33,6 +35,8 @@ class HeadModel {
     // one pixel along the surface. With mirror the drawing's x runs leftward.
     QTransform frameAt(double x, double y, bool mirror = false, double lift = 0) const;
     QPainterPath outline() const;
+    // The face-coordinate point of the head seen at a picture point, if any.
+    std::optional<Vec3> pointAt(QPointF picture) const;
 
     static constexpr double kRadiusX = 29;
     static constexpr double kRadiusY = 36;
@@ -40,6 +44,8 @@ class HeadModel {
 
   private:
     Vec3 turn(const Vec3& p) const;
+    Vec3 unturn(const Vec3& p) const;
+    static double inside(const Vec3& p);  // below 0 inside the head
     Vec3 unitToHead(double sx, double sy, double sz) const;
 
     QPointF centre_;

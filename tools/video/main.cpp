@@ -1,7 +1,10 @@
 // Writes the exercise video: make_video OUTPUT.avi [FRAMES_DIR]
 // With FRAMES_DIR, every frame is also saved there as a PNG before encoding.
+// make_video --ranges lists the frame ranges the program plays.
+#include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,12 @@ constexpr int kJpegQuality = 88;
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--ranges") {
+        for (const auto& r : qv::video::frameRanges()) {
+            std::printf("%d %d %s\n", r.first, r.last, r.what.c_str());
+        }
+        return 0;
+    }
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: %s OUTPUT.avi [FRAMES_DIR]\n", argv[0]);
         return 2;

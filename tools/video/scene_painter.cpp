@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <numbers>
 
 #include "face_painter.h"
 #include "hand_painter.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kSupersample = 4;
 const QPointF kHeadCentre(80, 53);
+const QPointF kZoomCentre(80, 50);
+constexpr double kZoom = 1.12;
 
 void paintBackground(QPainter& p) {
     QLinearGradient sky(0, 0, 0, kFrameHeight);
@@ -68,10 +71,13 @@ void paintBody(QPainter& p) {
     p.drawLine(QPointF(120, 108), QPointF(117, 121));
 }
 
-void paintEyeCircles(QPainter& p, const HeadModel& head) {
+// The path the eyes have just come along under the lids, ending in an
+// arrow where they look now.
+void paintEyeTrails(QPainter& p, const HeadModel& head, const Pose& pose) {
+    const double now = pose.bulgeAngle * 180 / std::numbers::pi;
     for (double side : {-1.0, 1.0}) {
         const QPointF eye = head.projectSurface(side * 12, -1.5);
-        paintCircleArrow(p, eye, 9.0, 7.5, 200, 290, 0.8);
+        paintCircleArrow(p, eye, 9.5, 7.5, now - 150, 140, 0.9);
     }
 }
 
@@ -86,11 +92,16 @@ QImage renderFrame(const Pose& pose) {
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(kSupersample, kSupersample);
         paintBackground(p);
+        // The figure is drawn a little larger than its own coordinates so
+        // that the face fills the small panel.
+        p.translate(kZoomCentre);
+        p.scale(kZoom, kZoom);
+        p.translate(-kZoomCentre);
         paintBody(p);
         const HeadModel head(kHeadCentre, pose.yaw, pose.pitch);
         paintHead(p, head, pose);
         if (pose.motionArrows) {
-            paintEyeCircles(p, head);
+            paintEyeTrails(p, head, pose);
         }
         paintHands(p, head, pose);
     }
