@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lang/caption_sets.h"
+#include "qstring_print.h"
 
 using namespace qv;
 

@@ -2,6 +2,7 @@
 
 #include "exercise/exercise_texts.h"
 #include "lang/caption_sets.h"
+#include "qstring_print.h"
 
 using namespace qv;
 

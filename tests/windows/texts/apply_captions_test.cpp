@@ -2,7 +2,6 @@
 
 #include <map>
 #include <memory>
-#include <ostream>
 
 #include <QAction>
 #include <QCheckBox>
@@ -11,14 +10,9 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "../../unit/texts/qstring_print.h"
 #include "app/radio_group.h"
 #include "lang/apply_captions.h"
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << "\" (" << s.size() << " chars)";
-}
-QT_END_NAMESPACE
 
 using namespace qv;
 

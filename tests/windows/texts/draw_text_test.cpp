@@ -1,21 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <ostream>
 
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
+#include "../../unit/texts/qstring_print.h"
 #include "exercise/draw_text.h"
 #include "exercise/exercise_texts.h"
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << "\" (" << s.size() << " chars)";
-}
-QT_END_NAMESPACE
 
 using namespace qv;
 
