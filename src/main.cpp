@@ -1,1 +1,53 @@
-int main() { return 0; }
+// Program entry: the start-up sequence, then the message loop until the main
+// window is closed from the tray menu.
+#include <QApplication>
+#include <QFileInfo>
+
+#include "app/app.h"
+#include "app/main_window.h"
+#include "app/notices.h"
+#include "platform/avi_media_device.h"
+#include "platform/cue_player.h"
+#include "platform/qt_clock.h"
+#include "platform/qt_dialogs.h"
+#include "platform/qt_tray.h"
+#include "platform/registry.h"
+
+namespace {
+
+// The full path of the running program, as the system reports it.
+QString executablePath() {
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return self.isEmpty() ? QCoreApplication::applicationFilePath() : self;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The path is taken before anything else, as the program's module reports it.
+    const QString exePath = executablePath();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvalent"));
+    QApplication::setApplicationDisplayName(qv::App::title());
+    // The program lives in the tray: hiding its last window does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    qv::platform::QtClock clock;
+    qv::platform::QtDialogs dialogs;
+    qv::platform::Registry registry(
+        qv::platform::Registry::productionDirectories(),
+        [&dialogs](const QString& original, const QString& movedTo) {
+            dialogs.messageBox(qv::unreadableSettingsText(original, movedTo), qv::App::title(),
+                               qv::platform::MsgButtons::Ok, qv::platform::MsgIcon::Error);
+        });
+    qv::platform::QtTray tray;
+    qv::platform::AviMediaDevice media(clock);
+    qv::platform::CuePlayer sound;
+
+    qv::App app(qv::Services{clock, registry, tray, media, sound, dialogs, exePath});
+    app.onEnd = [] { QCoreApplication::quit(); };
+    if (!app.start()) {
+        return 1;
+    }
+    return QApplication::exec();
+}

@@ -11,6 +11,7 @@
 #include "lang/apply_captions.h"
 #include "platform/media_device.h"
 #include "settings/settings_store.h"
+#include "settings/stored_value_lists.h"
 
 namespace qv {
 
@@ -224,8 +225,7 @@ void TFm::pokazClick() {
     control("Image6", "close_en")->hide();
     control("Pic", "pic_en")->hide();
     control("PB1", "PB1_en")->show();
-    app_.store().reloadSettings(
-        {"e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "sou", "st", "size_pic", "l"});
+    app_.store().reloadSettings(kTrayStartLoad);
     Show();
 }
 

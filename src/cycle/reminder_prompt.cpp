@@ -8,6 +8,7 @@
 #include "lang/apply_captions.h"
 #include "platform/dialogs.h"
 #include "settings/settings_store.h"
+#include "settings/stored_value_lists.h"
 
 namespace qv {
 
@@ -64,7 +65,7 @@ void Tf_rem::beginRest() {
     app_.rest.cycleStep = 0;
     app_.rest.exerciseIndex = 0;
     app_.animation().restartWithDelay();
-    app_.store().reloadSettings({"e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "sou", "st", "l"});
+    app_.store().reloadSettings(kReminderAgreeLoad);
     app_.cycle().armExerciseTiming(CycleScheduler::Cue::With);
     fm.Show();
 }

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "lang/apply_captions.h"
 #include "settings/settings_store.h"
+#include "settings/stored_value_lists.h"
 
 namespace qv {
 
@@ -36,19 +37,19 @@ TFm_pic::TFm_pic(App& app)
 }
 
 void TFm_pic::FormCreate() {
-    app_.store().reloadSettings({"size_pic"});
+    app_.store().reloadSettings(kPictureSizeValues);
     Size_pic->setItemIndex(app_.settings.pictureSize);
     app_.settings.pictureSize = Size_pic->itemIndex();
 }
 
 void TFm_pic::Button1Click() {
     hide();
-    app_.store().storeSettings({"size_pic"});
+    app_.store().storeSettings(kPictureSizeValues);
 }
 
 void TFm_pic::Button2Click() {
     hide();
-    app_.store().reloadSettings({"size_pic"});
+    app_.store().reloadSettings(kPictureSizeValues);
     Size_pic->setItemIndex(app_.settings.pictureSize);
     app_.settings.pictureSize = Size_pic->itemIndex();
 }

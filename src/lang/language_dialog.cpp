@@ -1,5 +1,7 @@
 #include "lang/language_dialog.h"
 
+#include <QHideEvent>
+
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/tray_icon.h"
@@ -7,6 +9,7 @@
 #include "lang/apply_captions.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_store.h"
+#include "settings/stored_value_lists.h"
 #include "exercise/picture_dialog.h"
 
 namespace qv {
@@ -44,7 +47,7 @@ TFm_lang::TFm_lang(App& app)
 
 bool TFm_lang::reloadLanguage() {
     languageLoaded_ = false;
-    app_.store().reloadSettings({"l"});
+    app_.store().reloadSettings(kLanguageValues);
     return languageLoaded_;
 }
 
@@ -66,7 +69,7 @@ void TFm_lang::OKClick() {
     requestDescriptionRedraw(app_);
     applyCaptionSet(MenuTexts, language, app_.Fm());
     hide();
-    app_.store().storeSettings({"l"});
+    app_.store().storeSettings(kLanguageValues);
     app_.Fm().bringSkinToFront(language == 1);
     applyCaptionSet(PictureDialogTexts, language, app_.Fm_pic());
     applyCaptionSet(SettingsDialogTexts, language, app_.Fm2());

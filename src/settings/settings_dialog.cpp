@@ -9,13 +9,11 @@
 #include "lang/apply_captions.h"
 #include "lang/language_dialog.h"
 #include "settings/settings_store.h"
+#include "settings/stored_value_lists.h"
 
 namespace qv {
 namespace {
 
-constexpr std::initializer_list<std::string_view> kDialogLoad{
-    "e1", "e2",  "e3", "e4",  "e5",  "e6",   "e7",   "e8",   "e9",   "sou",
-    "st", "rem", "fsz", "fnm", "fch", "fstb", "fsti", "fstu", "fsts", "fcl"};
 
 }  // namespace
 
@@ -110,7 +108,7 @@ void TFm2::showValues() {
 
 void TFm2::FormCreate() {
     app_.Fm().Tim->setInterval(0);
-    app_.store().reloadSettings(kDialogLoad);
+    app_.store().reloadSettings(kSettingsDialogLoad);
     app_.settings.autorun = app_.store().readAutorun();
     showValues();
     if (app_.rest.exerciseIndex != 8) {
@@ -155,11 +153,11 @@ void TFm2::B1Click() {
     requestDescriptionRedraw(app_);
     rearmDuringRest();
     auto& store = app_.store();
-    store.storeSettings({"e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9"});
+    store.storeSettings(kSettingsDialogStoreDurations);
     if (fontChanged) {
-        store.storeSettings({"fsz", "fnm", "fch", "fstb", "fsti", "fstu", "fsts", "fcl"});
+        store.storeSettings(kSettingsDialogStoreFont);
     }
-    store.storeSettings({"sou", "st", "rem"});
+    store.storeSettings(kSettingsDialogStoreModes);
     store.writeAutorun(app_.settings.autorun);
     if (!app_.Fm().Visible()) {
         app_.cycle().armWorkInterval(CycleScheduler::Fallback::Strict,
@@ -171,7 +169,7 @@ void TFm2::Button2Click() {
     hide();
     requestDescriptionRedraw(app_);
     app_.settings.autorun = autorunOnShow;
-    app_.store().reloadSettings({"e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "sou", "st", "rem"});
+    app_.store().reloadSettings(kSettingsDialogCancelLoad);
     showValues();
     rearmDuringRest();
     if (!app_.Fm().Visible()) {

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QDialog>
+#include <QTemporaryDir>
+
+#include "app/app.h"
+#include "app/main_window.h"
+#include "platform/doubles/event_log.h"
+#include "platform/doubles/recording_media.h"
+#include "platform/doubles/recording_sound.h"
+#include "platform/doubles/recording_tray.h"
+#include "platform/doubles/scripted_dialogs.h"
+#include "platform/registry.h"
+#include "platform/virtual_clock.h"
+#include "settings/settings_store.h"
+
+namespace qv::test {
+
+// The whole program on the virtual clock, with the platform's doubles and a
+// hive in a temporary directory.
+class Program {
+public:
+    Program()
+        : dirs_{tmp_.filePath(QStringLiteral("config/Quorvalent")),
+                tmp_.filePath(QStringLiteral("config/autostart"))},
+          registry(dirs_) {}
+
+    QTemporaryDir tmp_;
+    platform::Registry::Directories dirs_;
+    platform::VirtualClock clock;
+    platform::EventLog log{clock};
+    platform::Registry registry;
+    platform::RecordingTray tray{log};
+    platform::RecordingMedia media{clock, log};
+    platform::RecordingSound sound{log};
+    platform::ScriptedDialogs dialogs{log};
+    std::unique_ptr<App> app;
+    // What a modal dialog does while it is up; by default it closes at once.
+    std::function<void(QDialog&)> whileModal;
+
+    QString exePath() const { return tmp_.filePath(QStringLiteral("bin/quorvalent")); }
+
+    // Stores the 22 defaults, then the given values, as a user's earlier run would have.
+    void storeBeforeStart(std::initializer_list<std::pair<const char*, platform::RegValue>> values) {
+        Settings scratch;
+        SettingsStore(registry, scratch, exePath()).ensureStoreDefaults();
+        platform::RegKey key;
+        ASSERT_EQ(registry.openKey(u"Software\\Mv\\Quorvalent\\V2\\Data", key),
+                  platform::RegStatus::Ok);
+        for (const auto& [name, value] : values) {
+            ASSERT_EQ(registry.setValue(key, QString::fromLatin1(name), value),
+                      platform::RegStatus::Ok);
+        }
+    }
+    void storeBeforeStart(const std::vector<std::pair<const char*, int32_t>>& values) {
+        for (const auto& [name, value] : values) {
+            storeBeforeStart({{name, platform::RegValue::fromDword(value)}});
+        }
+    }
+
+    // Runs the start-up sequence and lets the message loop's first show and
+    // the start-up tick happen.
+    bool start() {
+        app = std::make_unique<App>(
+            Services{clock, registry, tray, media, sound, dialogs, exePath()});
+        app->modalRunner = [this](QDialog& d) {
+            d.show();
+            if (whileModal) {
+                whileModal(d);
+            }
+            d.hide();
+        };
+        if (!app->start()) {
+            return false;
+        }
+        clock.advance(0);
+        return true;
+    }
+
+    TFm& fm() { return app->Fm(); }
+    RestState& rest() { return app->rest; }
+    Settings& settings() { return app->settings; }
+    int32_t tim() { return fm().Tim->running() ? fm().Tim->interval() : 0; }
+    int32_t timer1() { return fm().Timer1->running() ? fm().Timer1->interval() : 0; }
+
+    // The events since the last call, as "time what" lines, plays left out.
+    std::vector<std::string> events() {
+        std::vector<std::string> out;
+        for (const auto& e : log.take()) {
+            out.push_back(std::to_string(e.at) + " " + e.what);
+        }
+        return out;
+    }
+};
+
+}  // namespace qv::test
