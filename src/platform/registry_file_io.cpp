@@ -54,14 +54,6 @@ bool writeAll(int fd, const QByteArray& data) {
     return true;
 }
 
-void syncDirectory(const QString& dir) {
-    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 }  // namespace
 
 RegStatus readWholeFile(const QString& path, QByteArray& out) {
@@ -114,7 +106,6 @@ RegStatus writeFileAtomically(const QString& path, const QByteArray& data, unsig
         ::unlink(temp.constData());
         return writeError(renameError);
     }
-    syncDirectory(info.absolutePath());
     return RegStatus::Ok;
 }
 

@@ -21,8 +21,9 @@ RegStatus readWholeFile(const QString& path, QByteArray& out);
 
 // Replaces the file with data so that a crash at any moment leaves either the
 // old or the new file whole: a temporary file in the same directory, written,
-// flushed and synced, then renamed over the old one, then the directory
-// synced. A new file gets the mode given; an existing one keeps its own.
+// flushed and synced, then renamed over the old one. (The directory is not
+// synced: that would only make the rename durable sooner, at twice the cost.)
+// A new file gets the mode given; an existing one keeps its own.
 RegStatus writeFileAtomically(const QString& path, const QByteArray& data, unsigned mode,
                               const BeforeReplaceHook& beforeReplace = {});
 
