@@ -1,0 +1,34 @@
+// Writes a small seed corpus for the fuzz targets: JPEG pictures of each
+// kind the loader reads and AVI files with each kind of index.
+#include <cstdio>
+
+#include <QDir>
+
+#include "media_testkit.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_seeds JPEG_DIR AVI_DIR\n");
+        return 2;
+    }
+    using namespace qv::test;
+    const QString jpegDir = QString::fromLocal8Bit(argv[1]);
+    const QString aviDir = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(jpegDir);
+    QDir().mkpath(aviDir);
+    const QImage small = numberedFrame(0x5a5a, 32, 24);
+    int n = 0;
+    for (JpegKind k :
+         {JpegKind::Baseline, JpegKind::Progressive, JpegKind::Grey, JpegKind::AdobeCmyk}) {
+        writeFile(QStringLiteral("%1/seed%2.jpg").arg(jpegDir).arg(n++), encodeJpeg(small, k, 50));
+    }
+    AviSpec spec;
+    spec.width = 16;
+    spec.height = 8;
+    writeFile(aviDir + "/relative.avi", numberedAvi(3, spec));
+    spec.absoluteIndex = true;
+    writeFile(aviDir + "/absolute.avi", numberedAvi(3, spec));
+    spec.index = false;
+    writeFile(aviDir + "/no_index.avi", numberedAvi(3, spec));
+    return 0;
+}

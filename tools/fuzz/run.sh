@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets for the JPEG loader and the AVI reader with
+# clang (AddressSanitizer and UndefinedBehaviorSanitizer) and runs each.
+# Usage: tools/fuzz/run.sh [seconds per target, default 180] [jpeg|avi ...]
+# Crashing inputs land in build-fuzz/<target>/; once fixed, keep them in
+# tests/data/bad/ (the unit tests read every file there).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+secs=${1:-180}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(jpeg avi)
+
+if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+    echo "fuzz: installing clang and its fuzzer runtime"
+    apt-get update -qq && apt-get install -y -qq --no-install-recommends clang libclang-rt-dev
+fi
+
+out=build-fuzz
+mkdir -p "$out"
+qt_flags=$(pkg-config --cflags Qt6Gui)
+qt_libs=$(pkg-config --libs Qt6Gui)
+san="-fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined"
+common=(-std=c++20 -g -O1 -fPIC -Isrc -Itests/unit/media $qt_flags)
+lib_sources=(src/platform/jpeg_loader.cpp src/platform/avi_reader.cpp)
+
+clang++ "${common[@]}" -O2 tools/fuzz/make_seeds.cpp tests/unit/media/media_testkit.cpp \
+    -o "$out/make_seeds" $qt_libs -ljpeg
+"$out/make_seeds" "$out/seeds/jpeg" "$out/seeds/avi"
+cp tests/data/bad/*.jpg "$out/seeds/jpeg/" 2>/dev/null || true
+cp tests/data/bad/*.avi "$out/seeds/avi/" 2>/dev/null || true
+
+for t in "${targets[@]}"; do
+    # shellcheck disable=SC2086
+    clang++ "${common[@]}" $san "tools/fuzz/${t}_fuzz.cpp" "${lib_sources[@]}" \
+        -o "$out/${t}_fuzz" $qt_libs -ljpeg
+    mkdir -p "$out/$t/corpus"
+    echo "fuzz: $t for $secs s"
+    (cd "$out/$t" && "../${t}_fuzz" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
+        -max_len=65536 -print_final_stats=1 corpus "../seeds/$t")
+done
