@@ -1,5 +1,7 @@
 #include "app/radio_group.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 
 namespace qv {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -14,6 +15,8 @@ namespace qv {
 // setting -1 only clears the check marks. Item texts change without touching
 // the selection. The items are named "<group>.0" and "<group>.1".
 class RadioGroup : public QGroupBox {
+    Q_OBJECT
+
 public:
     RadioGroup(const QString& name, QWidget* parent, int columns = 1);
 
