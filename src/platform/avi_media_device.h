@@ -26,7 +26,9 @@ namespace qv::platform {
 // and for an open or close with nothing running; Superseded for a play
 // replaced by a new one; Aborted when a close (or a reopening) stops a
 // running play. A close reports at most one notification: the running
-// play's, as Aborted, or its own, as Successful.
+// play's, as Aborted, or its own, as Successful. A reopening whose file
+// then fails to open leaves the device closed; the close's notification
+// has been posted all the same.
 //
 // A play outside the file's frames is rejected: nothing changes and nothing
 // is reported, as the caller does not look at the play's result.

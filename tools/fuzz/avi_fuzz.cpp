@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& first = layout.frames.front();
     qv::platform::JpegLimits limits;
     limits.maxPixels = 4'000'000;
-    (void)qv::platform::decodeJpeg(data + first.offset, first.size, QStringLiteral("frame"), limits);
+    (void)qv::platform::decodeJpeg(data + first.offset, first.size, QStringLiteral("frame"),
+                                   limits);
     return static_cast<int>(sum & 0);
 }

@@ -2,8 +2,8 @@
 # Builds the libFuzzer targets for the JPEG loader and the AVI reader with
 # clang (AddressSanitizer and UndefinedBehaviorSanitizer) and runs each.
 # Usage: tools/fuzz/run.sh [seconds per target, default 180] [jpeg|avi ...]
-# Crashing inputs land in build-fuzz/<target>/; once fixed, keep them in
-# tests/data/bad/ (the unit tests read every file there).
+# Crashing inputs land in build-fuzz/<target>/; once fixed, keep each in
+# tests/data/bad/ with a case in tests/unit/media/ that reads it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 secs=${1:-180}
