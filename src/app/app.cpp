@@ -39,7 +39,9 @@ App::~App() {
     fm_.reset();
 }
 
-QString App::title() { return tableText(kApplicationTitle); }
+QString App::title() {
+    return tableText(kApplicationTitle);
+}
 
 std::function<void()> App::guard(std::function<void()> handler) {
     return [this, handler = std::move(handler)] {

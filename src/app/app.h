@@ -28,7 +28,7 @@ class Animation;
 // windows, and the parts that add behaviour to them; every handler reaches
 // the others through it.
 class App {
-public:
+  public:
     explicit App(Services services);
     ~App();
     App(const App&) = delete;
@@ -74,7 +74,7 @@ public:
     bool ended() const { return ended_; }
     void end();
 
-private:
+  private:
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<TFm> fm_;
     std::unique_ptr<TFm2> fm2_;

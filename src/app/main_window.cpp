@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/app.h"
+#include "app/hot_spot.h"
 #include "app/pictures.h"
 #include "app/skin_layout.h"
 #include "app/skin_shape.h"
@@ -8,6 +9,7 @@
 #include "cycle/cycle_scheduler.h"
 #include "exercise/animation.h"
 #include "exercise/description_panel.h"
+#include "exercise/start_button.h"
 #include "lang/apply_captions.h"
 #include "platform/media_device.h"
 #include "settings/settings_store.h"
@@ -67,6 +69,8 @@ void TFm::buildSkins() {
                 break;
             }
             case SkinControl::Kind::HotSpot:
+                w = new HotSpot(parent);
+                break;
             case SkinControl::Kind::VideoPanel:
                 w = new QWidget(parent);
                 break;
@@ -86,10 +90,11 @@ void TFm::buildSkins() {
     pan_en = named(QStringLiteral("pan_en"));
     Image6 = findChild<QLabel*>(QStringLiteral("Image6"));
     close_en = findChild<QLabel*>(QStringLiteral("close_en"));
+    bindStartButton(app_, *this);
 }
 
 void TFm::buildMenu() {
-    PopupMenu1 = new QMenu(this);
+    PopupMenu1 = createTrayMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     auto item = [this](const char* name, const char* text) {
         auto* a = new QAction(QString::fromUtf8(text), PopupMenu1);
@@ -107,15 +112,21 @@ void TFm::buildMenu() {
     connect(pokaz_for2, &QAction::triggered, this,
             app_.guard([this] { app_.tray().pokaz_for2Click(); }));
     connect(zakr_for, &QAction::triggered, this, app_.guard([this] { zakr_forClick(); }));
+    // Tray hosts that draw the icon's menu themselves show this one.
+    app_.services.tray.setMenu(PopupMenu1);
 }
 
-QWidget* TFm::named(const QString& name) const { return findChild<QWidget*>(name); }
+QWidget* TFm::named(const QString& name) const {
+    return findChild<QWidget*>(name);
+}
 
 QWidget* TFm::control(const char* russian, const char* english) const {
     return named(QString::fromLatin1(app_.settings.language != 0 ? english : russian));
 }
 
-void TFm::bringSkinToFront(bool english) { (english ? Pan_eng : Pan_rus)->raise(); }
+void TFm::bringSkinToFront(bool english) {
+    (english ? Pan_eng : Pan_rus)->raise();
+}
 
 bool TFm::englishSkinInFront() const {
     // The panel created last lies on top until another is raised.
@@ -191,9 +202,13 @@ void TFm::FormShow() {
     }
 }
 
-void TFm::FormHide() { app_.rest.cycleStep = 0; }
+void TFm::FormHide() {
+    app_.rest.cycleStep = 0;
+}
 
-void TFm::FormDestroy() { app_.tray().notifyTray(platform::TrayMessage::Delete); }
+void TFm::FormDestroy() {
+    app_.tray().notifyTray(platform::TrayMessage::Delete);
+}
 
 void TFm::Timer1Timer() {
     if (app_.rest.startedOnce) {
@@ -207,6 +222,7 @@ void TFm::Timer1Timer() {
     Image6Click();
     app_.rest.startedOnce = true;
     applySkinShape();
+    app_.tray().noticeIfNoNotificationArea();
 }
 
 void TFm::Image6Click() {
@@ -229,6 +245,8 @@ void TFm::pokazClick() {
     Show();
 }
 
-void TFm::zakr_forClick() { app_.end(); }
+void TFm::zakr_forClick() {
+    app_.end();
+}
 
 }  // namespace qv

@@ -19,7 +19,7 @@ class App;
 // three timers that drive the rest cycle. It is hidden in the tray between
 // rests and shown for a rest.
 class TFm : public QWidget {
-public:
+  public:
     // Construction: finds the video, opens it, writes the store's defaults on
     // a first run. Throws ApplicationError when either fails.
     explicit TFm(App& app);
@@ -77,7 +77,7 @@ public:
     // The icon shown in the tray: Im_ic (normal) or Im_icon (alternate).
     platform::TrayIcon trayIconHandle = platform::TrayIcon::None;
 
-private:
+  private:
     void buildSkins();
     void buildMenu();
 

@@ -11,4 +11,18 @@ QString unreadableSettingsText(const QString& original, const QString& movedTo) 
         .arg(original, movedTo);
 }
 
+const MessageText kNoNotificationArea{
+    "На этом рабочем столе нет области уведомлений, поэтому значок программы и его меню "
+    "показать нельзя. Напоминания об отдыхе будут приходить, но меню («Запустить», "
+    "«Настройки...», «Выгрузить») недоступно.",
+    "Береги глаза",
+    "This desktop has no notification area, so the program's icon and its menu cannot be "
+    "shown. The reminders to rest will still come, but the menu (Start, Tuning, Close) is "
+    "unavailable.",
+    "Take care of your eyes", LanguageRule::EnglishUnlessZero};
+
+MessageBoxTexts noNotificationAreaNotice(int32_t language) {
+    return messageFor(kNoNotificationArea, language);
+}
+
 }  // namespace qv

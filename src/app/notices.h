@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QString>
+
+#include "lang/caption_sets.h"
 
 namespace qv {
 
@@ -8,5 +12,10 @@ namespace qv {
 // program goes on with its defaults. Both languages: which one the user
 // chose is in the file that could not be read.
 QString unreadableSettingsText(const QString& original, const QString& movedTo);
+
+// The desktop has no notification area: the icon and its menu cannot be
+// shown, while the reminders still come. In the language of the interface.
+extern const MessageText kNoNotificationArea;
+MessageBoxTexts noNotificationAreaNotice(int32_t language);
 
 }  // namespace qv

@@ -4,6 +4,8 @@
 
 namespace qv {
 
-QPixmap loadPicture(const QString& resource) { return QPixmap::fromImage(QImage(resource)); }
+QPixmap loadPicture(const QString& resource) {
+    return QPixmap::fromImage(QImage(resource));
+}
 
 }  // namespace qv

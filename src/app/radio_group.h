@@ -17,7 +17,7 @@ namespace qv {
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 
-public:
+  public:
     RadioGroup(const QString& name, QWidget* parent, int columns = 1);
 
     int itemIndex() const { return index_; }
@@ -27,7 +27,7 @@ public:
     QRadioButton* item(int i) const { return items_.at(i); }
     void setOnClick(std::function<void()> handler) { onClick_ = std::move(handler); }
 
-private:
+  private:
     std::array<QRadioButton*, 2> items_{};
     QButtonGroup buttons_;
     int index_ = -1;

@@ -14,18 +14,22 @@ constexpr std::array kControls{
     SkinControl{"Image1", false, K::Picture, 0, 0, 780, 473, ":/skin/background.jpg", true},
     SkinControl{"Image4", false, K::Picture, 213, 158, 73, 25, ":/skin/ru/options_base.jpg", true},
     SkinControl{"nas_1", false, K::Picture, 213, 158, 73, 25, ":/skin/ru/options_hover.jpg", false},
-    SkinControl{"nas_2", false, K::Picture, 213, 158, 73, 25, ":/skin/ru/options_pressed.jpg", false},
+    SkinControl{"nas_2", false, K::Picture, 213, 158, 73, 25, ":/skin/ru/options_pressed.jpg",
+                false},
     SkinControl{"iOption", false, K::HotSpot, 213, 158, 73, 25, nullptr, true},
     SkinControl{"Image10", false, K::Picture, 432, 140, 75, 22, ":/skin/ru/help_base.jpg", true},
     SkinControl{"help_1", false, K::Picture, 432, 140, 75, 22, ":/skin/ru/help_hover.jpg", false},
     SkinControl{"help_2", false, K::Picture, 432, 140, 75, 22, ":/skin/ru/help_pressed.jpg", false},
     SkinControl{"help_k", false, K::HotSpot, 432, 140, 75, 22, nullptr, true},
-    SkinControl{"Image12", false, K::Picture, 475, 193, 68, 19, ":/skin/ru/start_word_base.jpg", true},
-    SkinControl{"Image5", false, K::Picture, 475, 193, 68, 19, ":/skin/ru/start_word_hover.jpg", false},
+    SkinControl{"Image12", false, K::Picture, 475, 193, 68, 19, ":/skin/ru/start_word_base.jpg",
+                true},
+    SkinControl{"Image5", false, K::Picture, 475, 193, 68, 19, ":/skin/ru/start_word_hover.jpg",
+                false},
     SkinControl{"Image3", false, K::Picture, 475, 193, 68, 19, ":/skin/ru/start_word_pressed.jpg",
                 false},
     SkinControl{"St_big_k", false, K::HotSpot, 475, 193, 68, 19, nullptr, true},
-    SkinControl{"Image13", false, K::Picture, 520, 227, 18, 18, ":/skin/ru/start_arrow_base.jpg", true},
+    SkinControl{"Image13", false, K::Picture, 520, 227, 18, 18, ":/skin/ru/start_arrow_base.jpg",
+                true},
     SkinControl{"Image7", false, K::Picture, 520, 227, 18, 18, ":/skin/ru/start_arrow_hover.jpg",
                 false},
     SkinControl{"Image8", false, K::Picture, 520, 227, 18, 18, ":/skin/ru/start_arrow_pressed.jpg",
@@ -42,21 +46,25 @@ constexpr std::array kControls{
     // English skin
     SkinControl{"Image2", true, K::Picture, 0, 0, 800, 600, ":/skin/background.jpg", true},
     SkinControl{"Image15", true, K::Picture, 213, 158, 73, 25, ":/skin/en/options_base.jpg", true},
-    SkinControl{"nas_1_en", true, K::Picture, 213, 158, 73, 25, ":/skin/en/options_hover.jpg", false},
+    SkinControl{"nas_1_en", true, K::Picture, 213, 158, 73, 25, ":/skin/en/options_hover.jpg",
+                false},
     SkinControl{"nas_2_en", true, K::Picture, 213, 158, 73, 25, ":/skin/en/options_pressed.jpg",
                 false},
     SkinControl{"nas_k_en", true, K::HotSpot, 213, 158, 73, 25, nullptr, true},
     SkinControl{"Image16", true, K::Picture, 432, 140, 75, 22, ":/skin/en/help_base.jpg", true},
     SkinControl{"help_1_en", true, K::Picture, 432, 140, 75, 22, ":/skin/en/help_hover.jpg", false},
-    SkinControl{"help_2_en", true, K::Picture, 432, 140, 75, 22, ":/skin/en/help_pressed.jpg", false},
+    SkinControl{"help_2_en", true, K::Picture, 432, 140, 75, 22, ":/skin/en/help_pressed.jpg",
+                false},
     SkinControl{"help_k_en", true, K::HotSpot, 432, 140, 75, 22, nullptr, true},
-    SkinControl{"Image17", true, K::Picture, 489, 191, 56, 21, ":/skin/en/start_word_base.jpg", true},
+    SkinControl{"Image17", true, K::Picture, 489, 191, 56, 21, ":/skin/en/start_word_base.jpg",
+                true},
     SkinControl{"st_big_1_en", true, K::Picture, 489, 191, 56, 21, ":/skin/en/start_word_hover.jpg",
                 false},
     SkinControl{"st_big_2_en", true, K::Picture, 489, 191, 56, 21,
                 ":/skin/en/start_word_pressed.jpg", false},
     SkinControl{"st_big_k_en", true, K::HotSpot, 489, 191, 56, 21, nullptr, true},
-    SkinControl{"Image18", true, K::Picture, 516, 225, 25, 23, ":/skin/en/start_arrow_base.jpg", true},
+    SkinControl{"Image18", true, K::Picture, 516, 225, 25, 23, ":/skin/en/start_arrow_base.jpg",
+                true},
     SkinControl{"st_sm_1_en", true, K::Picture, 516, 225, 25, 23, ":/skin/en/start_arrow_hover.jpg",
                 false},
     SkinControl{"st_sm_2_en", true, K::Picture, 516, 225, 25, 23,
@@ -74,8 +82,14 @@ constexpr std::array kControls{
 
 }  // namespace
 
-const SkinControl* SkinTable::begin() const { return kControls.data(); }
-const SkinControl* SkinTable::end() const { return kControls.data() + kControls.size(); }
-SkinTable skinControls() { return {}; }
+const SkinControl* SkinTable::begin() const {
+    return kControls.data();
+}
+const SkinControl* SkinTable::end() const {
+    return kControls.data() + kControls.size();
+}
+SkinTable skinControls() {
+    return {};
+}
 
 }  // namespace qv

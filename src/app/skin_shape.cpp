@@ -8,8 +8,12 @@ namespace {
 
 // Rectangles and ellipses are given as left, top, right, bottom; the right
 // and bottom edges lie outside, and an ellipse fills its bounding box.
-QRegion rect(int l, int t, int r, int b) { return QRegion(l, t, r - l, b - t); }
-QRegion ellipse(int l, int t, int r, int b) { return QRegion(l, t, r - l, b - t, QRegion::Ellipse); }
+QRegion rect(int l, int t, int r, int b) {
+    return QRegion(l, t, r - l, b - t);
+}
+QRegion ellipse(int l, int t, int r, int b) {
+    return QRegion(l, t, r - l, b - t, QRegion::Ellipse);
+}
 
 QRegion roundRect(int x1, int y1, int x2, int y2, int cw, int ch) {
     const QRect box = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized().adjusted(0, 0, -1, -1);

@@ -1,15 +1,40 @@
 #include "app/tray_icon.h"
 
+#include <QMenu>
+#include <QStyleOptionMenuItem>
+
 #include "app/app.h"
 #include "app/main_window.h"
+#include "app/notices.h"
 #include "lang/caption_sets.h"
 #include "lang/language_dialog.h"
+#include "platform/dialogs.h"
+#include "platform/timer.h"
 #include "settings/settings_dialog.h"
 
 namespace qv {
 
 namespace {
 constexpr int kTipLimit = 63;
+
+// Styles draw a separator's text as a section title; the menu's separator
+// has the caption "-" and is meant as a line only.
+class TrayMenu final : public QMenu {
+  public:
+    using QMenu::QMenu;
+
+  protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
+        QMenu::initStyleOption(option, action);
+        if (action->isSeparator()) {
+            option->text.clear();
+        }
+    }
+};
+}  // namespace
+
+QMenu* createTrayMenu(QWidget* parent) {
+    return new TrayMenu(parent);
 }
 
 TrayIconControl::TrayIconControl(App& app) : app_(app) {
@@ -56,6 +81,8 @@ void TrayIconControl::blinkTick() {
     notifyTray(platform::TrayMessage::Modify);
 }
 
-void TrayIconControl::pokaz_for2Click() { app_.Fm2().openModal(); }
+void TrayIconControl::pokaz_for2Click() {
+    app_.Fm2().openModal();
+}
 
 }  // namespace qv

@@ -4,6 +4,9 @@
 
 #include "platform/tray.h"
 
+class QMenu;
+class QWidget;
+
 namespace qv {
 
 class App;
@@ -11,7 +14,7 @@ class App;
 // The program's icon in the notification area: the record sent to the
 // tray, the clicks on the icon, and the blinking that says a rest is due.
 class TrayIconControl {
-public:
+  public:
     explicit TrayIconControl(App& app);
 
     // Sends the record with a message: icon and tip only for Modify.
@@ -22,9 +25,16 @@ public:
     void blinkTick();
     // The tray menu's settings item.
     void pokaz_for2Click();
+    // At start-up, once the icon has been put in place: a desktop without a
+    // notification area would leave the program unseen, so the user is told.
+    void noticeIfNoNotificationArea();
 
-private:
+  private:
     App& app_;
 };
+
+// The tray menu: its separator item keeps the caption "-" but is drawn as a
+// plain line.
+QMenu* createTrayMenu(QWidget* parent);
 
 }  // namespace qv

@@ -18,9 +18,13 @@ int32_t clampMs(int64_t ms) {
 
 }  // namespace
 
-int32_t CycleScheduler::minutesToMs(int64_t minutes) { return clampMs(minutes * 60000); }
+int32_t CycleScheduler::minutesToMs(int64_t minutes) {
+    return clampMs(minutes * 60000);
+}
 
-int32_t CycleScheduler::secondsToMs(int64_t seconds) { return clampMs(seconds * 1000); }
+int32_t CycleScheduler::secondsToMs(int64_t seconds) {
+    return clampMs(seconds * 1000);
+}
 
 void CycleScheduler::timeExercise(int index, Cue cue) {
     const Settings& s = app_.settings;

@@ -10,7 +10,7 @@ class App;
 // interval, the strict reminder's minute and the exercise durations, as a
 // small state machine over RestState::cycleStep.
 class CycleScheduler {
-public:
+  public:
     enum class Fallback { None, Strict };
     enum class Timer1Follows { No, Yes };
     enum class Cue { Without, With };
@@ -35,7 +35,7 @@ public:
     static int32_t minutesToMs(int64_t minutes);
     static int32_t secondsToMs(int64_t seconds);
 
-private:
+  private:
     // Times exercise `index` (1..7 from the tick, 0 when arming).
     void timeExercise(int index, Cue cue);
 

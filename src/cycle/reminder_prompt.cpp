@@ -4,8 +4,8 @@
 #include "app/main_window.h"
 #include "cycle/cycle_scheduler.h"
 #include "exercise/animation.h"
-#include "lang/caption_sets.h"
 #include "lang/apply_captions.h"
+#include "lang/caption_sets.h"
 #include "platform/dialogs.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
@@ -55,7 +55,9 @@ Tf_rem::Tf_rem(App& app)
     connect(no, &QPushButton::clicked, this, app_.guard([this] { noClick(); }));
 }
 
-void Tf_rem::beginClick() { beginRest(); }
+void Tf_rem::beginClick() {
+    beginRest();
+}
 
 void Tf_rem::beginRest() {
     TFm& fm = app_.Fm();
@@ -84,7 +86,8 @@ void Tf_rem::noClick() {
     dialogs.messageBox(warning.text, warning.caption, platform::MsgButtons::Ok,
                        platform::MsgIcon::None);
     app_.rest.cycleStep = 0;
-    app_.cycle().armWorkInterval(CycleScheduler::Fallback::Strict, CycleScheduler::Timer1Follows::No);
+    app_.cycle().armWorkInterval(CycleScheduler::Fallback::Strict,
+                                 CycleScheduler::Timer1Follows::No);
     hide();
 }
 

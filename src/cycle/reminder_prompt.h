@@ -11,7 +11,7 @@ class App;
 // The reminder prompt of strict mode: asks the user to rest the eyes, with
 // one button to begin and one to refuse. It has no title-bar buttons.
 class Tf_rem : public QWidget {
-public:
+  public:
     explicit Tf_rem(App& app);
 
     void beginClick();
@@ -24,7 +24,7 @@ public:
     QPushButton* begin = nullptr;
     QPushButton* no = nullptr;
 
-private:
+  private:
     App& app_;
 };
 

@@ -24,27 +24,17 @@ struct Segment {
 };
 
 constexpr std::array<Segment, 22> kSegments{{
-    {0, kAny, 0, 15, -1, false, 1000},
-    {1, kAny, 0, 15, -1, false, 1000},
-    {2, kAny, 0, 15, -1, false, 1000},
-    {3, kAny, 16, 31, -1, false, 1000},
-    {4, kAny, 16, 31, -1, false, 1000},
-    {5, kAny, 16, 31, -1, false, 1000},
-    {6, kAny, 32, 47, -1, false, 1000},
-    {7, kAny, 32, 47, -1, false, 1000},
+    {0, kAny, 0, 15, -1, false, 1000},  {1, kAny, 0, 15, -1, false, 1000},
+    {2, kAny, 0, 15, -1, false, 1000},  {3, kAny, 16, 31, -1, false, 1000},
+    {4, kAny, 16, 31, -1, false, 1000}, {5, kAny, 16, 31, -1, false, 1000},
+    {6, kAny, 32, 47, -1, false, 1000}, {7, kAny, 32, 47, -1, false, 1000},
     {8, kAny, 32, 47, -1, false, 1000},  // back to cue 0 with the hold, on exercise 1 only
-    {9, 1, 48, 68, -1, false, 660},
-    {10, 2, 69, 94, -1, false, 3000},
-    {11, 2, 94, 119, 10, true, 3000},
-    {12, 3, 120, 121, -1, false, 1000},
-    {13, 3, 121, 122, -1, false, 900},
-    {14, 3, 122, 121, 12, false, 1000},
-    {15, 4, 123, 163, -1, false, 1350},
-    {16, 5, 164, 204, -1, false, 1300},
-    {17, 7, 205, 205, -1, false, 1000},
-    {18, 6, 206, 207, -1, false, 5000},
-    {19, 6, 207, 208, -1, false, 5000},
-    {20, 6, 208, 209, -1, false, 5000},
+    {9, 1, 48, 68, -1, false, 660},     {10, 2, 69, 94, -1, false, 3000},
+    {11, 2, 94, 119, 10, true, 3000},   {12, 3, 120, 121, -1, false, 1000},
+    {13, 3, 121, 122, -1, false, 900},  {14, 3, 122, 121, 12, false, 1000},
+    {15, 4, 123, 163, -1, false, 1350}, {16, 5, 164, 204, -1, false, 1300},
+    {17, 7, 205, 205, -1, false, 1000}, {18, 6, 206, 207, -1, false, 5000},
+    {19, 6, 207, 208, -1, false, 5000}, {20, 6, 208, 209, -1, false, 5000},
     {21, 6, 209, 210, 18, true, 5000},
 }};
 
@@ -111,7 +101,9 @@ void Animation::t_faceTimer() {
     dispatch();
 }
 
-void Animation::m_faceNotify() { dispatch(); }
+void Animation::m_faceNotify() {
+    dispatch();
+}
 
 void Animation::dispatch() {
     entryCue();

@@ -11,7 +11,7 @@ class App;
 // device's completion notifications and the timer's ticks both choose the
 // next segment from the current exercise.
 class Animation {
-public:
+  public:
     explicit Animation(App& app);
 
     // Opens the video while the main window is built; throws when it cannot.
@@ -27,7 +27,7 @@ public:
     void t_faceTimer();
     void m_faceNotify();
 
-private:
+  private:
     void reopen();
     void dispatch();
     void entryCue();

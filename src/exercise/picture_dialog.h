@@ -12,7 +12,7 @@ class App;
 // The picture dialog: where the relaxation picture is shown (its own window
 // or inside the main window's frame), and a picture of the user's own.
 class TFm_pic : public QDialog {
-public:
+  public:
     explicit TFm_pic(App& app);
 
     void FormCreate();
@@ -24,7 +24,7 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 
-private:
+  private:
     App& app_;
 };
 

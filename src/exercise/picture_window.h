@@ -14,7 +14,7 @@ class App;
 // The borderless window that shows the relaxation picture after the eighth
 // exercise. Its timer closes it by itself in automatic start mode.
 class TForm1 : public QWidget {
-public:
+  public:
     explicit TForm1(App& app);
 
     void FormShow();
@@ -26,10 +26,10 @@ public:
     QLabel* Image1 = nullptr;
     std::unique_ptr<platform::Timer> Timer1;
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     App& app_;
 };
 

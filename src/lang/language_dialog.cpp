@@ -6,11 +6,11 @@
 #include "app/main_window.h"
 #include "app/tray_icon.h"
 #include "exercise/description_panel.h"
+#include "exercise/picture_dialog.h"
 #include "lang/apply_captions.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
-#include "exercise/picture_dialog.h"
 
 namespace qv {
 
@@ -82,7 +82,9 @@ void TFm_lang::EscClick() {
     }
 }
 
-void TFm_lang::FormHide() { tipLanguage = lan->itemIndex(); }
+void TFm_lang::FormHide() {
+    tipLanguage = lan->itemIndex();
+}
 
 void TFm_lang::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);

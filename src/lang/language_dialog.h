@@ -14,7 +14,7 @@ class App;
 // The language dialog: a choice between Russian and English, reached from
 // the settings dialog. Its selection is the live language of the program.
 class TFm_lang : public QDialog {
-public:
+  public:
     explicit TFm_lang(App& app);
 
     void FormCreate();
@@ -29,10 +29,10 @@ public:
     // The copy of the language that the tray tip reads.
     int32_t tipLanguage = 1;
 
-protected:
+  protected:
     void hideEvent(QHideEvent* event) override;
 
-private:
+  private:
     // Reloads the stored language; true when it was read.
     bool reloadLanguage();
 

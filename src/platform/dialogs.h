@@ -16,7 +16,7 @@ enum class MsgAnswer { Ok, Cancel };
 // an owner window, the font dialog, the open-picture dialog, and the help
 // viewer. Each returns the user's answer.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     virtual MsgAnswer messageBox(const QString& text, const QString& caption, MsgButtons buttons,
                                  MsgIcon icon) = 0;

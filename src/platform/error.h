@@ -11,12 +11,12 @@ namespace qv::platform {
 // Handlers are entered through App::guard, which catches it; nothing between
 // the throw and the guard runs, so "the rest of the handler is skipped".
 class ApplicationError : public std::runtime_error {
-public:
+  public:
     explicit ApplicationError(const QString& text)
         : std::runtime_error(text.toStdString()), text_(text) {}
     const QString& text() const { return text_; }
 
-private:
+  private:
     QString text_;
 };
 

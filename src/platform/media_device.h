@@ -14,7 +14,7 @@ enum class MediaNotify { Successful, Superseded, Aborted, Failure };
 // notification reaches the handler on the user-interface thread after the
 // command that caused it has returned, never inside it.
 class MediaDevice {
-public:
+  public:
     using NotifyHandler = std::function<void(MediaNotify)>;
     virtual ~MediaDevice() = default;
 

@@ -7,7 +7,7 @@ namespace qv::platform {
 // The system's dialogs through Qt: message boxes without an owner window,
 // the font and file dialogs, and the desktop's browser as the help viewer.
 class QtDialogs final : public Dialogs {
-public:
+  public:
     MsgAnswer messageBox(const QString& text, const QString& caption, MsgButtons buttons,
                          MsgIcon icon) override;
     std::optional<FontSpec> chooseFont(const FontSpec& current, int minPt, int maxPt) override;

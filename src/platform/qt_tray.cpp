@@ -17,6 +17,11 @@ bool QtTray::notify(TrayMessage message, const TrayRecord& record) {
     switch (message) {
         case TrayMessage::Add:
             if (icon_) {
+                // An icon shown while there was no notification area was
+                // never placed; one that has come since takes it now.
+                if (!shownInArea_ && available()) {
+                    icon_->hide();
+                }
                 return false;
             }
             icon_ = std::make_unique<QSystemTrayIcon>();
@@ -30,7 +35,11 @@ bool QtTray::notify(TrayMessage message, const TrayRecord& record) {
             }
             icon_->setIcon(record.icon == TrayIcon::Alternate ? alternate_ : normal_);
             icon_->setToolTip(record.tip);
-            icon_->show();
+            if (!icon_->isVisible()) {
+                shownInArea_ = available();
+                icon_->show();
+                attachMenu();
+            }
             return true;
         case TrayMessage::Delete:
             if (!icon_) {
@@ -41,6 +50,23 @@ bool QtTray::notify(TrayMessage message, const TrayRecord& record) {
             return true;
     }
     return false;
+}
+
+void QtTray::setMenu(QMenu* menu) {
+    menu_ = menu;
+    if (icon_ && icon_->isVisible()) {
+        attachMenu();
+    }
+}
+
+void QtTray::attachMenu() {
+    // A docked XEmbed icon has a place on the screen, and there Qt pops the
+    // icon's menu up by itself on a right press before it reports the click:
+    // the program pops its menu from the click, so the icon carries none.
+    // A StatusNotifierItem has no geometry; its host draws the menu it
+    // carries and never reports a right click.
+    const bool xembedDocked = icon_->geometry().isValid();
+    icon_->setContextMenu(xembedDocked ? nullptr : menu_.data());
 }
 
 void QtTray::activated(QSystemTrayIcon::ActivationReason reason) {
@@ -69,11 +95,13 @@ void QtTray::setForeground(QWidget* window) {
 }
 
 void QtTray::popupMenu(QMenu* menu, QPoint at) {
-    if (menu != nullptr) {
+    if (menu != nullptr && !menu->isVisible()) {
         menu->exec(at);
     }
 }
 
-bool QtTray::available() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool QtTray::available() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 }  // namespace qv::platform

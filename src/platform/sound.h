@@ -8,7 +8,7 @@ namespace qv::platform {
 // background: returns at once, gives up when the device is busy, and fails
 // silently without a sound device.
 class Sound {
-public:
+  public:
     virtual ~Sound() = default;
     virtual void play(const QString& cue) = 0;
 };

@@ -26,7 +26,9 @@ void Timer::reschedule() {
     }
 }
 
-void Timer::applyInitialState() { reschedule(); }
+void Timer::applyInitialState() {
+    reschedule();
+}
 
 void Timer::deliverTick() {
     if (handler_) {

@@ -15,7 +15,7 @@ namespace qv::platform {
 // countdown starts again with the same interval. Ticks are delivered on the
 // user-interface thread.
 class Timer {
-public:
+  public:
     using Handler = std::function<void()>;
 
     virtual ~Timer() = default;
@@ -31,7 +31,7 @@ public:
 
     void setOnTick(Handler handler) { handler_ = std::move(handler); }
 
-protected:
+  protected:
     Timer(int32_t interval, bool enabled) : interval_(interval), enabled_(enabled) {}
     // Implementations start (or restart) the countdown, or stop it.
     virtual void startCountdown(int32_t ms) = 0;
@@ -41,7 +41,7 @@ protected:
     // Implementations call this once they are ready, to honour the initial state.
     void applyInitialState();
 
-private:
+  private:
     void reschedule();
 
     int32_t interval_;
@@ -51,7 +51,7 @@ private:
 
 // Source of timers and of the current date and time.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual std::unique_ptr<Timer> createTimer(int32_t interval, bool enabled) = 0;
     // The current local date and time.

@@ -33,7 +33,7 @@ struct TrayRecord {
 // The icon in the notification area. Clicks come back through the callback
 // with the mouse message code.
 class TrayService {
-public:
+  public:
     using Callback = std::function<void(uint32_t message, int mouseMessage)>;
     virtual ~TrayService() = default;
     // Add fails when the icon exists; Modify and Delete fail when it does not.

@@ -5,7 +5,7 @@
 namespace qv::platform {
 
 class VirtualTimer final : public Timer {
-public:
+  public:
     VirtualTimer(VirtualClock& clock, int32_t interval, bool enabled)
         : Timer(interval, enabled), clock_(clock) {
         applyInitialState();
@@ -18,11 +18,11 @@ public:
 
     void fire() { deliverTick(); }
 
-protected:
+  protected:
     void startCountdown(int32_t ms) override { clock_.arm(this, ms); }
     void stopCountdown() override { clock_.disarm(this); }
 
-private:
+  private:
     VirtualClock& clock_;
 };
 
@@ -38,9 +38,13 @@ std::unique_ptr<Timer> VirtualClock::createTimer(int32_t interval, bool enabled)
     return t;
 }
 
-QDateTime VirtualClock::now() const { return start_.addMSecs(now_); }
+QDateTime VirtualClock::now() const {
+    return start_.addMSecs(now_);
+}
 
-void VirtualClock::post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+void VirtualClock::post(std::function<void()> fn) {
+    posted_.push_back(std::move(fn));
+}
 
 void VirtualClock::flushPosted() {
     // Posted work may post more; it runs in the same pass, in order.
@@ -57,7 +61,9 @@ void VirtualClock::arm(VirtualTimer* t, int32_t ms) {
     t->seq = ++armSeq_;
 }
 
-void VirtualClock::disarm(VirtualTimer* t) { t->armed = false; }
+void VirtualClock::disarm(VirtualTimer* t) {
+    t->armed = false;
+}
 
 void VirtualClock::forget(VirtualTimer* t) {
     timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());

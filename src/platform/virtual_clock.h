@@ -12,7 +12,7 @@ namespace qv::platform {
 // in which the timers' countdowns were (re)started; a timer that restarts
 // after its tick counts as armed at that moment.
 class VirtualClock final : public Clock {
-public:
+  public:
     // Starts at 2026-03-02 09:00:00.000 local time unless told otherwise.
     VirtualClock();
     explicit VirtualClock(QDateTime start);
@@ -32,7 +32,7 @@ public:
     // Delivers ticks up to the next due time and returns it; -1 when no timer runs.
     int64_t advanceToNextTick();
 
-private:
+  private:
     friend class VirtualTimer;
     struct Entry;
     void arm(class VirtualTimer* t, int32_t ms);

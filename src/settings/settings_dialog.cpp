@@ -12,10 +12,7 @@
 #include "settings/stored_value_lists.h"
 
 namespace qv {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 TFm2::TFm2(App& app)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -51,7 +48,8 @@ void TFm2::build() {
     named(GroupBox1, "GroupBox1", 9, 35, 302, 129);
     static constexpr std::array<int, 4> kTops{24, 50, 79, 106};
     static constexpr std::array<int, 4> kEditTops{16, 44, 72, 100};
-    static constexpr std::array<const char*, 8> kDesignValues{"5", "5", "5", "30", "30", "5", "5", "5"};
+    static constexpr std::array<const char*, 8> kDesignValues{"5",  "5", "5", "30",
+                                                              "30", "5", "5", "5"};
     for (int i = 0; i < 8; ++i) {
         const int col = i / 4;
         const int row = i % 4;
@@ -178,8 +176,12 @@ void TFm2::Button2Click() {
     }
 }
 
-void TFm2::But3Click() { app_.runModal(app_.Fm_lang()); }
+void TFm2::But3Click() {
+    app_.runModal(app_.Fm_lang());
+}
 
-void TFm2::Button3Click() { app_.Fm_pic().show(); }
+void TFm2::Button3Click() {
+    app_.Fm_pic().show();
+}
 
 }  // namespace qv

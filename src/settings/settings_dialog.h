@@ -20,7 +20,7 @@ class App;
 // reminder, start mode, autorun and the description font. It edits the live
 // settings in place; OK stores them, Cancel reloads them.
 class TFm2 : public QDialog {
-public:
+  public:
     explicit TFm2(App& app);
 
     void FormCreate();
@@ -37,7 +37,7 @@ public:
     QLineEdit* Edit1 = nullptr;
     QPushButton* But3 = nullptr;
     QGroupBox* GroupBox1 = nullptr;
-    std::array<QLabel*, 8> durationLabels{};  // Label2 .. Label9
+    std::array<QLabel*, 8> durationLabels{};    // Label2 .. Label9
     std::array<QLineEdit*, 8> durationEdits{};  // Edit2 .. Edit9
     QCheckBox* Sound = nullptr;
     QCheckBox* Rem = nullptr;
@@ -51,7 +51,7 @@ public:
     bool fontChanged = false;
     bool autorunOnShow = false;
 
-private:
+  private:
     void build();
     // Shows the live values in the fields.
     void showValues();

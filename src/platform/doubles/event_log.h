@@ -16,14 +16,14 @@ struct LoggedEvent {
 };
 
 class EventLog {
-public:
+  public:
     explicit EventLog(const VirtualClock& clock) : clock_(clock) {}
     void add(std::string what) { events_.push_back({clock_.elapsed(), std::move(what)}); }
     const std::vector<LoggedEvent>& events() const { return events_; }
     // Returns the events so far and forgets them.
     std::vector<LoggedEvent> take() { return std::exchange(events_, {}); }
 
-private:
+  private:
     const VirtualClock& clock_;
     std::vector<LoggedEvent> events_;
 };

@@ -11,7 +11,7 @@ namespace qv::platform {
 // their notifications as the real device would (one per reopening, after the
 // command has returned). A play completes when the test says so.
 class RecordingMedia final : public MediaDevice {
-public:
+  public:
     RecordingMedia(Clock& clock, EventLog& log) : clock_(clock), log_(log) {}
 
     bool fileMissing = false;
@@ -58,7 +58,7 @@ public:
     int currentFrame() const override { return plays.empty() ? 0 : plays.back().second; }
     void setOnNotify(NotifyHandler handler) override { handler_ = std::move(handler); }
 
-private:
+  private:
     void post(MediaNotify result) {
         clock_.post([this, result] {
             if (handler_) {

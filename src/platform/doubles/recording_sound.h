@@ -6,11 +6,11 @@
 namespace qv::platform {
 
 class RecordingSound final : public Sound {
-public:
+  public:
     explicit RecordingSound(EventLog& log) : log_(log) {}
     void play(const QString& cue) override { log_.add("cue: " + cue.toStdString()); }
 
-private:
+  private:
     EventLog& log_;
 };
 

@@ -10,7 +10,7 @@ namespace qv::platform {
 // Keeps the icon's state as a notification area would, and records every
 // message with its record.
 class RecordingTray final : public TrayService {
-public:
+  public:
     struct Sent {
         TrayMessage message;
         TrayRecord record;
@@ -52,7 +52,7 @@ public:
         }
     }
 
-private:
+  private:
     EventLog& log_;
 };
 

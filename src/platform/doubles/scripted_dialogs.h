@@ -12,7 +12,7 @@ namespace qv::platform {
 // Answers modal questions from queues instead of a nested message loop.
 // A message box with no queued answer is answered OK.
 class ScriptedDialogs final : public Dialogs {
-public:
+  public:
     struct Box {
         QString text;
         QString caption;
@@ -68,7 +68,7 @@ public:
         log_.add("help: " + helpFile.toStdString());
     }
 
-private:
+  private:
     EventLog& log_;
 };
 

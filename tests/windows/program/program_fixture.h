@@ -23,7 +23,7 @@ namespace qv::test {
 // The whole program on the virtual clock, with the platform's doubles and a
 // hive in a temporary directory.
 class Program {
-public:
+  public:
     Program()
         : dirs_{tmp_.filePath(QStringLiteral("config/Quorvalent")),
                 tmp_.filePath(QStringLiteral("config/autostart"))},
@@ -45,7 +45,8 @@ public:
     QString exePath() const { return tmp_.filePath(QStringLiteral("bin/quorvalent")); }
 
     // Stores the 22 defaults, then the given values, as a user's earlier run would have.
-    void storeBeforeStart(std::initializer_list<std::pair<const char*, platform::RegValue>> values) {
+    void storeBeforeStart(
+        std::initializer_list<std::pair<const char*, platform::RegValue>> values) {
         Settings scratch;
         SettingsStore(registry, scratch, exePath()).ensureStoreDefaults();
         platform::RegKey key;

@@ -51,8 +51,7 @@ TEST(StartUp, FirstStartWritesDefaultsShowsNothingAndCountsThirtyMinutes) {
     // The blinking starts a second before the interval ends; the interval's
     // end pauses it, and the next end starts it again.
     p.clock.advance(kThirtyMinutes + 1000);
-    EXPECT_EQ(p.events(),
-              (Lines{"1800001 tray: modify alternate"}));
+    EXPECT_EQ(p.events(), (Lines{"1800001 tray: modify alternate"}));
     EXPECT_EQ(p.tim(), kThirtyMinutes);
     EXPECT_EQ(p.timer1(), kThirtyMinutes);
     p.clock.advance(kThirtyMinutes + 1000);
@@ -114,18 +113,45 @@ TEST_P(WorkInterval, EndsAsTheModeSays) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkInterval,
     ::testing::Values(
-        IntervalCase{"strict_cue_then_wait", 30, 1, 1, kThirtyMinutes, {"1801000 cue: snotify"}, -5,
-                     60000, false},
-        IntervalCase{"strict_prompt_after_a_minute", 30, 1, 1, kThirtyMinutes + 60000,
-                     {"1801000 cue: snotify"}, -4, 0, true},
-        IntervalCase{"strict_zero_interval_prompts_each_minute_silently", 0, 1, 1, 60000, {}, -4,
-                     0, true},
-        IntervalCase{"normal_rearms_every_interval", 30, 0, 1, 2 * kThirtyMinutes,
-                     {"1801000 cue: snotify", "3601000 cue: snotify"}, 0, kThirtyMinutes, false},
-        IntervalCase{"normal_without_sound_is_silent", 30, 0, 0, 2 * kThirtyMinutes, {}, 0,
-                     kThirtyMinutes, false},
-        IntervalCase{"zero_interval_never_reminds", 0, 0, 1, 10 * kThirtyMinutes, {}, 0, 0,
-                     false}),
+        IntervalCase{"strict_cue_then_wait",
+                     30,
+                     1,
+                     1,
+                     kThirtyMinutes,
+                     {"1801000 cue: snotify"},
+                     -5,
+                     60000,
+                     false},
+        IntervalCase{"strict_prompt_after_a_minute",
+                     30,
+                     1,
+                     1,
+                     kThirtyMinutes + 60000,
+                     {"1801000 cue: snotify"},
+                     -4,
+                     0,
+                     true},
+        IntervalCase{
+            "strict_zero_interval_prompts_each_minute_silently", 0, 1, 1, 60000, {}, -4, 0, true},
+        IntervalCase{"normal_rearms_every_interval",
+                     30,
+                     0,
+                     1,
+                     2 * kThirtyMinutes,
+                     {"1801000 cue: snotify", "3601000 cue: snotify"},
+                     0,
+                     kThirtyMinutes,
+                     false},
+        IntervalCase{"normal_without_sound_is_silent",
+                     30,
+                     0,
+                     0,
+                     2 * kThirtyMinutes,
+                     {},
+                     0,
+                     kThirtyMinutes,
+                     false},
+        IntervalCase{"zero_interval_never_reminds", 0, 0, 1, 10 * kThirtyMinutes, {}, 0, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StrictMode, PromptTextsAndTheBlinkingGoOnWhileItIsUp) {
@@ -196,8 +222,16 @@ class WholeRest : public ::testing::TestWithParam<RestCase> {};
 TEST_P(WholeRest, RunsItsCourse) {
     const RestCase& c = GetParam();
     Program p;
-    p.storeBeforeStart({{"st", c.startMode}, {"sou", c.sound}, {"e2", 10}, {"e3", 20}, {"e4", 30},
-                        {"e5", 40}, {"e6", 50}, {"e7", 60}, {"e8", 70}, {"e9", 80}});
+    p.storeBeforeStart({{"st", c.startMode},
+                        {"sou", c.sound},
+                        {"e2", 10},
+                        {"e3", 20},
+                        {"e4", 30},
+                        {"e5", 40},
+                        {"e6", 50},
+                        {"e7", 60},
+                        {"e8", 70},
+                        {"e9", 80}});
     ASSERT_TRUE(p.start());
     p.clock.advance(2000);
     p.events();
@@ -221,15 +255,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RestCase{"automatic_closes_itself", 1, 1, kStepCues, 7, 0, false,
                                kThirtyMinutes},
                       RestCase{"automatic_silent", 1, 0, {}, 7, 0, false, kThirtyMinutes},
-                      RestCase{"manual_with_sound_stops_at_step_8", 0, 1, kStepCues, 0, 8, true,
-                               0},
+                      RestCase{"manual_with_sound_stops_at_step_8", 0, 1, kStepCues, 0, 8, true, 0},
                       RestCase{"manual_without_sound_stops_tim", 0, 0, {}, 0, 0, true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rest, AutomaticModeRecordsWhenTheEighthExerciseBegins) {
     Program p;
-    p.storeBeforeStart({{"st", 1}, {"e2", 10}, {"e3", 10}, {"e4", 10}, {"e5", 10}, {"e6", 10},
-                        {"e7", 10}, {"e8", 10}, {"e9", 10}});
+    p.storeBeforeStart({{"st", 1},
+                        {"e2", 10},
+                        {"e3", 10},
+                        {"e4", 10},
+                        {"e5", 10},
+                        {"e6", 10},
+                        {"e7", 10},
+                        {"e8", 10},
+                        {"e9", 10}});
     ASSERT_TRUE(p.start());
     p.clock.advance(2000);
     p.fm().pokazClick();
@@ -358,13 +398,19 @@ TEST_P(HandEditedValues, KeepTimersInRange) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HandEditedValues,
     ::testing::Values(
-        OverflowCase{"huge_interval_caps", {{"e1", 100000}}, false,
-                     std::numeric_limits<int32_t>::max(), 0},
+        OverflowCase{
+            "huge_interval_caps", {{"e1", 100000}}, false, std::numeric_limits<int32_t>::max(), 0},
         OverflowCase{"negative_interval_is_zero", {{"e1", -3}}, false, 0, 0},
-        OverflowCase{"negative_interval_strict_reminds_each_minute", {{"e1", -3}, {"rem", 1}},
-                     false, 60000, -5},
-        OverflowCase{"huge_duration_caps", {{"st", 1}, {"e2", 3000000}}, true,
-                     std::numeric_limits<int32_t>::max(), 0},
+        OverflowCase{"negative_interval_strict_reminds_each_minute",
+                     {{"e1", -3}, {"rem", 1}},
+                     false,
+                     60000,
+                     -5},
+        OverflowCase{"huge_duration_caps",
+                     {{"st", 1}, {"e2", 3000000}},
+                     true,
+                     std::numeric_limits<int32_t>::max(),
+                     0},
         OverflowCase{"negative_duration_is_one_ms", {{"st", 1}, {"e2", -10}}, true, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
