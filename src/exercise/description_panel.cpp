@@ -1,5 +1,8 @@
 #include "exercise/description_panel.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QPainter>
 
 #include "app/app.h"
@@ -11,16 +14,30 @@
 namespace qv {
 namespace {
 
+constexpr int kInitialPixelHeight = 16;
+// Words break at this width; lines below the box's own height are cut by it.
+const QRect kTextRect(0, 0, 369, 369);
+
 QFont initialFont() {
     QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(16);
+    f.setPixelSize(kInitialPixelHeight);
     return f;
 }
 
-// Sizes are kept in points at 96 dots per inch, as the stored settings have them.
+// Stored sizes are points at 96 dots per inch, rounded as the font dialog
+// rounds them. Size 0 asks for the default height; sizes from a hand-edited
+// store are kept to a height that can still be drawn.
+int pixelHeight(int32_t sizePt) {
+    if (sizePt == 0) {
+        return kInitialPixelHeight;
+    }
+    const int64_t px = (std::abs(static_cast<int64_t>(sizePt)) * 96 + 36) / 72;
+    return static_cast<int>(std::clamp<int64_t>(px, 1, 4096));
+}
+
 QFont fontFromSpec(const platform::FontSpec& spec) {
     QFont f(spec.name);
-    f.setPixelSize(std::max(1, (spec.sizePt * 96 + 36) / 72));
+    f.setPixelSize(pixelHeight(spec.sizePt));
     f.setBold(spec.bold);
     f.setItalic(spec.italic);
     f.setUnderline(spec.underline);
@@ -28,6 +45,7 @@ QFont fontFromSpec(const platform::FontSpec& spec) {
     return f;
 }
 
+// Colours are kept as 0x00BBGGRR.
 QColor colorFromSpec(int32_t bgr) {
     return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
 }
@@ -43,16 +61,24 @@ DescriptionBox::DescriptionBox(App& app, QWidget* parent)
     : QWidget(parent), boxFont(initialFont()), app_(app) {}
 
 void DescriptionBox::paintEvent(QPaintEvent*) {
-    // Only the current language's box draws; the other one shows the skin.
-    if (this == currentBox(app_)) {
+    DescriptionBox* current = currentBox(app_);
+    if (this == current) {
         QPainter p(this);
         PB1Paint(app_, &p);
-    } else {
-        PB1Paint(app_, nullptr);
+        return;
+    }
+    // Only the box of the current language draws. When this paint took over
+    // a font for it, that box must show the new font too.
+    const bool fontWasPending = app_.settings.fontPending;
+    PB1Paint(app_, nullptr);
+    if (fontWasPending) {
+        current->update();
     }
 }
 
-QWidget* createDescriptionBox(App& app, QWidget* parent) { return new DescriptionBox(app, parent); }
+QWidget* createDescriptionBox(App& app, QWidget* parent) {
+    return new DescriptionBox(app, parent);
+}
 
 void PB1Paint(App& app, QPainter* painter) {
     DescriptionBox* box = currentBox(app);
@@ -62,17 +88,18 @@ void PB1Paint(App& app, QPainter* painter) {
         box->boxFont = fontFromSpec(s.font);
         box->boxColor = colorFromSpec(s.font.color);
     }
-    const int index = app.rest.exerciseIndex;
+    const int32_t index = app.rest.exerciseIndex;
     if (painter != nullptr && index >= 0 && index < kExerciseCount) {
         painter->setBrush(Qt::NoBrush);
         painter->setFont(box->boxFont);
         painter->setPen(box->boxColor);
-        drawTextWordBreak(*painter, QRect(0, 0, 369, 369),
-                          exerciseText(s.language, index));
+        drawTextWordBreak(*painter, kTextRect, exerciseText(s.language, index));
     }
     app.animation().handDisplayToCurrentLanguage();
 }
 
-void requestDescriptionRedraw(App& app) { currentBox(app)->update(); }
+void requestDescriptionRedraw(App& app) {
+    currentBox(app)->update();
+}
 
 }  // namespace qv
