@@ -85,4 +85,16 @@ void TrayIconControl::pokaz_for2Click() {
     app_.Fm2().openModal();
 }
 
+void TrayIconControl::noticeIfNoNotificationArea() {
+    if (app_.services.tray.available()) {
+        return;
+    }
+    // Told from the message loop, not from inside the start-up tick.
+    app_.services.clock.post(app_.guard([this] {
+        const MessageBoxTexts box = noNotificationAreaNotice(app_.settings.language);
+        app_.services.dialogs.messageBox(box.text, box.caption, platform::MsgButtons::Ok,
+                                         platform::MsgIcon::None);
+    }));
+}
+
 }  // namespace qv
