@@ -46,7 +46,7 @@ rec_pid=$!
 for _ in $(seq 50); do [ -n "$(pactl list short source-outputs)" ] && break; sleep 0.1; done
 sleep 0.5
 # snotify, then snext while snotify plays (must give up), then snext alone.
-out=$("$probe" snotify snext +2500 snext +1500)
+out=$("$probe" snotify snext +4000 snext +1500)
 echo "$out"
 kill "$rec_pid"; wait "$rec_pid" 2>/dev/null || true; rec_pid=""
 sox -t raw -r 44100 -e signed -b 16 -c 1 "$work/rec.raw" "$work/rec.wav"

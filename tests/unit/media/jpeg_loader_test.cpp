@@ -144,13 +144,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "progressive scans"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(JpegFile, LoadsAFileAndNamesAMissingOne) {
+TEST(JpegFile, LoadsAFileAndAResourceAndNamesAMissingOne) {
     QTemporaryDir dir;
     const QString path = dir.filePath("pic.jpg");
     ASSERT_TRUE(qv::test::writeFile(path, goodJpeg()));
     const auto loaded = loadJpegFile(path);
     ASSERT_TRUE(loaded.ok()) << loaded.error().toStdString();
     EXPECT_EQ(loaded.value().size(), QSize(64, 48));
+
+    // Built-in pictures are Qt resources, which may be stored compressed.
+    const auto resource = loadJpegFile(QStringLiteral(":/skin/background.jpg"));
+    ASSERT_TRUE(resource.ok()) << resource.error().toStdString();
+    EXPECT_EQ(resource.value().size(), QSize(800, 600));
 
     const auto missing = loadJpegFile(dir.filePath("none.jpg"));
     ASSERT_FALSE(missing.ok());
