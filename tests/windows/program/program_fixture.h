@@ -39,6 +39,8 @@ class Program {
     platform::RecordingSound sound{log};
     platform::ScriptedDialogs dialogs{log};
     std::unique_ptr<App> app;
+    // The video device the program uses: the recorder unless a test gives another.
+    platform::MediaDevice* mediaDevice = &media;
     // What a modal dialog does while it is up; by default it closes at once.
     std::function<void(QDialog&)> whileModal;
 
@@ -67,7 +69,7 @@ class Program {
     // the start-up tick happen.
     bool start() {
         app = std::make_unique<App>(
-            Services{clock, registry, tray, media, sound, dialogs, exePath()});
+            Services{clock, registry, tray, *mediaDevice, sound, dialogs, exePath()});
         app->modalRunner = [this](QDialog& d) {
             d.show();
             if (whileModal) {
