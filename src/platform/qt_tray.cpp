@@ -25,8 +25,13 @@ bool QtTray::notify(TrayMessage message, const TrayRecord& record) {
                 return false;
             }
             icon_ = std::make_unique<QSystemTrayIcon>();
-            QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
-                             [this](QSystemTrayIcon::ActivationReason r) { activated(r); });
+            // Clicks come as posted messages: the handler may pop up the menu
+            // and, from it, remove this icon, which must not happen inside
+            // the icon's own mouse event.
+            QObject::connect(
+                icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
+                [this](QSystemTrayIcon::ActivationReason r) { activated(r); },
+                Qt::QueuedConnection);
             // The icon appears once it has a picture (the Modify that follows).
             return true;
         case TrayMessage::Modify:

@@ -1,0 +1,223 @@
+#!/usr/bin/python3
+"""The built program on a virtual desktop, used as a user would use it.
+
+Usage: tray_e2e.py PROGRAM SCENARIO [SCREENSHOT_DIR]
+Each scenario starts a desktop of its own and ends it.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Desktop, Failure, wait_until  # noqa: E402
+
+ENGLISH_MENU = [("menu item", "Start"), ("menu item", "Tuning"), ("separator", "-"),
+                ("menu item", "Close")]
+RUSSIAN_MENU = [("menu item", "Запустить"), ("menu item", "Настройки..."), ("separator", "-"),
+                ("menu item", "Выгрузить")]
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Session:
+    """One desktop, a private configuration directory and the program."""
+
+    def __init__(self, exe, desktop):
+        self.exe = exe
+        self.d = desktop
+        self.config = os.path.join(desktop.work, "config")
+        self.hive = os.path.join(self.config, "Quorvalent", "hive.reg")
+        self.proc = None
+
+    def start(self):
+        self.proc = self.d.start_program(self.exe, self.config)
+        if self.d.tray_host:
+            return self.icon()
+        return None
+
+    def icon(self):
+        def drawn():
+            # Docked, laid out by the host and painted: teal where the panel was grey.
+            icon = self.d.docked_icon()
+            return icon if icon and self.icon_colours(icon)[0] > 20 else None
+
+        icon = wait_until("the icon drawn in the tray", drawn)
+        self.docked = time.monotonic()
+        return icon
+
+    def icon_colours(self, icon):
+        """Teal and yellow pixels in the icon's window."""
+        _, x, y, w, h = icon
+        teal = yellow = 0
+        for row in self.d.pixels(x, y, w, h):
+            for p in row:
+                if p is None:
+                    continue
+                r, g, b = p
+                if g > 100 and b > 100 and r < 80:
+                    teal += 1
+                elif r > 180 and g > 150 and b < 100:
+                    yellow += 1
+        return teal, yellow
+
+    def past_start_up(self):
+        # About a second after start the picture window's timer runs the close
+        # operation once more, which would hide a rest started before it.
+        # It was armed before the icon was put in place.
+        wait_until("the start-up's second close operation",
+                   lambda: time.monotonic() - self.docked > 2.0)
+
+    def menu(self, icon):
+        _, x, y, w, h = icon
+        return self.d.open_menu(x + w // 2, y + h // 2)
+
+    def hive_bytes(self):
+        with open(self.hive, "rb") as f:
+            return f.read()
+
+    def ended(self, timeout=10.0):
+        wait_until("the program to end", lambda: self.proc.poll() is not None, timeout)
+        return self.proc.returncode
+
+    def close_from_menu(self, icon):
+        menu = self.menu(icon)
+        self.d.choose(menu, self.d.items(menu)[-1][1])
+        check(self.ended() == 0, f"the program ended with {self.proc.returncode}")
+
+
+def first_start(s):
+    icon = s.start()
+    teal, yellow = s.icon_colours(icon)
+    check(teal > 40 and yellow > 10, f"the icon is not the teal disc with its yellow ring "
+          f"({teal} teal, {yellow} yellow pixels)")
+    s.d.screenshot("first_start")
+    hive = wait_until("the settings file", lambda: os.path.exists(s.hive) and s.hive_bytes())
+    text = hive.decode("utf-8")
+    check(text.startswith("REGEDIT4"), "the settings file is not in the hive format")
+    check("[HKEY_CURRENT_USER\\Software\\Mv\\Quorvalent\\V2\\Data]" in text, "no settings key")
+    for line in ('"e1"=dword:0000001e', '"l"=dword:00000001', '"rem"=dword:00000000'):
+        check(line in text, f"default {line} not written")
+    check(text.count("=") == 22, f"{text.count('=')} values written, not 22")
+    # Nothing of the main window is on the screen.
+    for w in s.d.search("--classname", "^quorvalent$"):
+        if w != icon[0]:
+            check(not s.d.mapped(w) or s.d.geometry(w)[2] < 30,
+                  f"window {w:#x} is on the screen at start-up")
+
+
+def menu_english(s):
+    icon = s.start()
+    menu = s.menu(icon)
+    s.d.screenshot("menu_english")
+    check(s.d.items(menu) == ENGLISH_MENU, f"the menu reads {s.d.items(menu)}")
+    s.d.key("Escape")
+    wait_until("the menu to close", lambda: not Desktop.showing(menu))
+    check(s.proc.poll() is None, "dismissing the menu ended the program")
+    check(s.d.docked_icon() is not None, "the icon left the tray")
+
+
+def menu_russian(s):
+    icon = s.start()
+    wait_until("the settings file", lambda: os.path.exists(s.hive))
+    s.close_from_menu(icon)
+    text = s.hive_bytes().decode("utf-8")
+    check('"l"=dword:00000001' in text, "no stored language to change")
+    with open(s.hive, "w", encoding="utf-8") as f:
+        f.write(text.replace('"l"=dword:00000001', '"l"=dword:00000000'))
+    icon = s.start()
+    menu = s.menu(icon)
+    s.d.screenshot("menu_russian")
+    check(s.d.items(menu) == RUSSIAN_MENU, f"the menu reads {s.d.items(menu)}")
+    s.d.key("Escape")
+
+
+def close_ends(s):
+    icon = s.start()
+    before = wait_until("the settings file", lambda: os.path.exists(s.hive) and s.hive_bytes())
+    s.close_from_menu(icon)
+    wait_until("the icon to leave the tray", lambda: s.d.docked_icon() is None)
+    check(s.hive_bytes() == before, "the settings file changed at unload")
+
+
+def start_shows(s):
+    icon = s.start()
+    s.past_start_up()
+    menu = s.menu(icon)
+    s.d.choose(menu, "Start")
+
+    def main_window():
+        for w in s.d.search("--onlyvisible", "--classname", "^quorvalent$"):
+            if w != icon[0] and s.d.geometry(w)[2] == 785:
+                return w
+        return None
+
+    w = wait_until("the main window", main_window)
+    x, y, _, _ = s.d.geometry(w)
+
+    # The skin is drawn: the description box, low on its left, is no longer
+    # the empty black root.
+    def lit():
+        px = s.d.pixels(x + 200, y + 300, 40, 40)
+        return sum(1 for row in px for p in row if p and sum(p) > 60) > 400
+
+    wait_until("the skin drawn", lit)
+    s.d.screenshot("start_shows")
+    check(s.proc.poll() is None, "the program ended")
+
+
+def no_notification_area(s):
+    s.start()
+
+    def notice():
+        app = Desktop.application()
+        if app is None:
+            return None
+        texts = [name for role, name in Desktop.texts(app) if name]
+        return texts if any("notification area" in t for t in texts) else None
+
+    texts = wait_until("the notice", notice)
+    check("Take care of your eyes" in texts, f"the notice's caption is missing: {texts}")
+    s.d.screenshot("no_notification_area")
+    s.d.key("Return")
+    wait_until("the notice to close", lambda: notice() is None)
+    check(s.proc.poll() is None, "the program ended after the notice")
+
+
+SCENARIOS = {
+    "first_start": (first_start, True),
+    "menu_english": (menu_english, True),
+    "menu_russian": (menu_russian, True),
+    "close_ends": (close_ends, True),
+    "start_shows": (start_shows, True),
+    "no_notification_area": (no_notification_area, False),
+}
+
+
+def main():
+    if len(sys.argv) < 3 or sys.argv[2] not in SCENARIOS:
+        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
+        return 2
+    exe = os.path.abspath(sys.argv[1])
+    scenario, tray_host = SCENARIOS[sys.argv[2]]
+    keep = sys.argv[3] if len(sys.argv) > 3 else None
+    if keep:
+        os.makedirs(keep, exist_ok=True)
+    with Desktop(tray_host=tray_host, keep=keep) as d:
+        try:
+            scenario(Session(exe, d))
+        except Failure as e:
+            print(f"{sys.argv[2]}: FAIL: {e}", file=sys.stderr)
+            print("program's output:\n" + d.program_log(), file=sys.stderr)
+            if keep:
+                d.screenshot(sys.argv[2] + "_failed")
+            return 1
+    print(f"{sys.argv[2]}: ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
