@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include <QPainter>
 
@@ -25,14 +26,15 @@ QFont initialFont() {
 }
 
 // Stored sizes are points at 96 dots per inch, rounded as the font dialog
-// rounds them. Size 0 asks for the default height; sizes from a hand-edited
-// store are kept to a height that can still be drawn.
+// rounds them. Size 0 asks for the default height, a negative size is taken
+// by its amount, and the product is taken in 64 bits: a hand-edited store
+// may hold any 32-bit value.
 int pixelHeight(int32_t sizePt) {
     if (sizePt == 0) {
         return kInitialPixelHeight;
     }
     const int64_t px = (std::abs(static_cast<int64_t>(sizePt)) * 96 + 36) / 72;
-    return static_cast<int>(std::clamp<int64_t>(px, 1, 4096));
+    return static_cast<int>(std::clamp<int64_t>(px, 1, std::numeric_limits<int>::max()));
 }
 
 QFont fontFromSpec(const platform::FontSpec& spec) {
@@ -98,8 +100,10 @@ void PB1Paint(App& app, QPainter* painter) {
     app.animation().handDisplayToCurrentLanguage();
 }
 
+// At once, as a paint box repaints: when the caller goes on, the display has
+// been handed over and a pending font taken.
 void requestDescriptionRedraw(App& app) {
-    currentBox(app)->update();
+    currentBox(app)->repaint();
 }
 
 }  // namespace qv
