@@ -11,6 +11,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Desktop, Failure, wait_until  # noqa: E402
+from sni_host import StatusNotifierHost  # noqa: E402
 
 ENGLISH_MENU = [("menu item", "Start"), ("menu item", "Tuning"), ("separator", "-"),
                 ("menu item", "Close")]
@@ -187,6 +188,22 @@ def no_notification_area(s):
     check(s.proc.poll() is None, "the program ended after the notice")
 
 
+def status_notifier_menu(s):
+    """A panel that draws the icon's menu itself: the menu travels with the icon."""
+    host = StatusNotifierHost()
+    s.start()
+    item = host.pump_until("the icon to register with the panel", lambda: host.items)[0]
+    tip = host.item_property(item, "ToolTip")
+    check("The rest for the eyes" in (tip[2], tip[3]), f"the tip reads {tip}")
+    menu = host.pump_until("the icon's menu", lambda: host.menu_items(item))
+    labels = [(kind, label) for _, kind, label in menu]
+    check(labels == [("standard", "Start"), ("standard", "Tuning"), ("separator", ""),
+                     ("standard", "Close")], f"the panel's menu reads {labels}")
+    host.click(item, menu[-1][0])
+    host.pump_until("the program to end", lambda: s.proc.poll() is not None)
+    check(s.proc.returncode == 0, f"the program ended with {s.proc.returncode}")
+
+
 SCENARIOS = {
     "first_start": (first_start, True),
     "menu_english": (menu_english, True),
@@ -194,6 +211,7 @@ SCENARIOS = {
     "close_ends": (close_ends, True),
     "start_shows": (start_shows, True),
     "no_notification_area": (no_notification_area, False),
+    "status_notifier_menu": (status_notifier_menu, False),
 }
 
 
