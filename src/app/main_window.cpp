@@ -56,6 +56,16 @@ void TFm::buildSkins() {
     Pan_eng->setObjectName(QStringLiteral("Pan_eng"));
     Pan_eng->setGeometry(0, 0, 785, 497);
 
+    // Both skins show the same background and in-frame picture: decode each once.
+    std::map<QString, QPixmap> pictures;
+    auto picture = [&pictures](const char* resource) {
+        const QString path = QString::fromLatin1(resource);
+        auto it = pictures.find(path);
+        if (it == pictures.end()) {
+            it = pictures.emplace(path, loadPicture(path)).first;
+        }
+        return it->second;
+    };
     for (const SkinControl& c : skinControls()) {
         QWidget* parent = c.english ? Pan_eng : Pan_rus;
         QWidget* w = nullptr;
@@ -63,7 +73,7 @@ void TFm::buildSkins() {
             case SkinControl::Kind::Picture:
             case SkinControl::Kind::InFramePicture: {
                 auto* label = new QLabel(parent);
-                label->setPixmap(loadPicture(QString::fromLatin1(c.picture)));
+                label->setPixmap(picture(c.picture));
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                 w = label;
                 break;

@@ -1,11 +1,12 @@
 #include "app/pictures.h"
 
-#include <QImage>
+#include "platform/jpeg_loader.h"
 
 namespace qv {
 
 QPixmap loadPicture(const QString& resource) {
-    return QPixmap::fromImage(QImage(resource));
+    auto image = platform::loadJpegFile(resource);
+    return image ? QPixmap::fromImage(image.value()) : QPixmap();
 }
 
 }  // namespace qv
