@@ -16,6 +16,7 @@
 #include "exercise/draw_text.h"
 #include "exercise/exercise_texts.h"
 #include "exercise/picture_window.h"
+#include "exercise/start_button.h"
 #include "program_fixture.h"
 
 namespace qv::test {
@@ -189,6 +190,23 @@ TEST(StartClick, ManualRestStepsThroughAllEightWithEitherHotSpot) {
         EXPECT_EQ(p.rest().exerciseIndex, 9);
         EXPECT_FALSE(p.app->Form1().isVisible());
         EXPECT_TRUE(box(p, language).isHidden());
+    }
+}
+
+// The mouse over either half of the Start button reaches its hot spot, on the
+// skin in front, whatever picture of the button is up.
+TEST(StartClick, HotSpotsLieOnTopOfTheSkinInFront) {
+    Program p;
+    startRest(p, {{"l", 0}});
+    for (int32_t language : {0, 1}) {
+        switchLanguage(p, language);
+        for (const char* name : {startWord(language), startArrow(language)}) {
+            QWidget* spot = hotSpot(p, name);
+            const QPoint centre = spot->geometry().center();
+            EXPECT_EQ(p.fm().childAt(centre), spot) << name;
+            St_kMouseDown(*p.app);
+            EXPECT_EQ(p.fm().childAt(centre), spot) << name;
+        }
     }
 }
 
