@@ -30,6 +30,10 @@ App::~App() {
         fm_->FormDestroy();
     }
     settings.selectLanguage = nullptr;
+    destroyWindows();
+}
+
+void App::destroyWindows() {
     // Windows go in the reverse order of their creation.
     fmLang_.reset();
     form1_.reset();
@@ -77,12 +81,8 @@ bool App::start() {
         form1_ = std::make_unique<TForm1>(*this);
         fmLang_ = std::make_unique<TFm_lang>(*this);
     } catch (const platform::ApplicationError& e) {
-        fmLang_.reset();
-        form1_.reset();
-        fmPic_.reset();
-        fRem_.reset();
-        fm2_.reset();
-        fm_.reset();
+        settings.selectLanguage = nullptr;
+        destroyWindows();
         errorBox(e.text());
         return false;
     }

@@ -75,6 +75,8 @@ class App {
     void end();
 
   private:
+    void destroyWindows();
+
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<TFm> fm_;
     std::unique_ptr<TFm2> fm2_;
