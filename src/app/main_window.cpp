@@ -9,6 +9,7 @@
 #include "cycle/cycle_scheduler.h"
 #include "exercise/animation.h"
 #include "exercise/description_panel.h"
+#include "exercise/picture_dialog.h"
 #include "exercise/start_button.h"
 #include "lang/apply_captions.h"
 #include "platform/media_device.h"
@@ -252,6 +253,7 @@ void TFm::pokazClick() {
     control("Pic", "pic_en")->hide();
     control("PB1", "PB1_en")->show();
     app_.store().reloadSettings(kTrayStartLoad);
+    app_.Fm_pic().followLoadedPictureSize();
     Show();
 }
 

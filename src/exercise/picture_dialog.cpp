@@ -38,6 +38,10 @@ TFm_pic::TFm_pic(App& app)
 
 void TFm_pic::FormCreate() {
     app_.store().reloadSettings(kPictureSizeValues);
+    followLoadedPictureSize();
+}
+
+void TFm_pic::followLoadedPictureSize() {
     Size_pic->setItemIndex(app_.settings.pictureSize);
     app_.settings.pictureSize = Size_pic->itemIndex();
 }
@@ -50,8 +54,7 @@ void TFm_pic::Button1Click() {
 void TFm_pic::Button2Click() {
     hide();
     app_.store().reloadSettings(kPictureSizeValues);
-    Size_pic->setItemIndex(app_.settings.pictureSize);
-    app_.settings.pictureSize = Size_pic->itemIndex();
+    followLoadedPictureSize();
 }
 
 }  // namespace qv

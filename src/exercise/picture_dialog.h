@@ -18,6 +18,8 @@ class TFm_pic : public QDialog {
     void FormCreate();
     void Button1Click();
     void Button2Click();
+    // The size choice shows the value a load put into the settings.
+    void followLoadedPictureSize();
 
     QPushButton* But_pic = nullptr;
     RadioGroup* Size_pic = nullptr;

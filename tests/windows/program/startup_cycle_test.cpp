@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "cycle/reminder_prompt.h"
+#include "exercise/picture_dialog.h"
 #include "program_fixture.h"
 
 namespace qv::test {
@@ -338,6 +339,16 @@ TEST(Rest, StartFromTheTrayDuringARestTouchesNoCount) {
     EXPECT_EQ(p.rest().cycleStep, 1);
     p.clock.advance(1);
     EXPECT_EQ(p.rest().cycleStep, 2);
+}
+
+TEST(Rest, StartFromTheTrayReloadsThePictureSizeIntoItsDialog) {
+    Program p;
+    ASSERT_TRUE(p.start());
+    p.clock.advance(2000);
+    p.storeBeforeStart({{"size_pic", 1}});
+    p.fm().pokazClick();
+    EXPECT_EQ(p.settings().pictureSize, 1);
+    EXPECT_EQ(p.app->Fm_pic().Size_pic->itemIndex(), 1);
 }
 
 TEST(Rest, ClosingHidesRelabelsTheMenuAndStartsTheWorkInterval) {
