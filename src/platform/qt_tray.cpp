@@ -25,11 +25,12 @@ bool QtTray::notify(TrayMessage message, const TrayRecord& record) {
                 return false;
             }
             icon_ = std::make_unique<QSystemTrayIcon>();
-            // Clicks come as posted messages: the handler may pop up the menu
-            // and, from it, remove this icon, which must not happen inside
-            // the icon's own mouse event.
+            // Clicks come as posted messages, delivered to an object that
+            // outlives the icon: the handler may pop up the menu and, from
+            // it, remove the icon, which must not happen inside the icon's
+            // own mouse event.
             QObject::connect(
-                icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
+                icon_.get(), &QSystemTrayIcon::activated, &clicks_,
                 [this](QSystemTrayIcon::ActivationReason r) { activated(r); },
                 Qt::QueuedConnection);
             // The icon appears once it has a picture (the Modify that follows).

@@ -31,6 +31,7 @@ class QtTray final : public TrayService {
     void activated(QSystemTrayIcon::ActivationReason reason);
     void attachMenu();
 
+    QObject clicks_;  // receives the posted clicks
     std::unique_ptr<QSystemTrayIcon> icon_;
     QIcon normal_;
     QIcon alternate_;
