@@ -67,8 +67,22 @@ class StatusNotifierHost:
         return wait_until(what, step, timeout, interval=0.01)
 
     def _invoke(self, service, path, iface, method, args, reply):
-        return self.bus.call_sync(service, path, iface, method, args, GLib.VariantType(reply),
-                                  Gio.DBusCallFlags.NONE, 5000, None).unpack()
+        # Asynchronous, serving the bus meanwhile as a panel does: the item may
+        # ask the watcher something before it answers.
+        result = []
+
+        def done(bus, res):
+            try:
+                result.append(bus.call_finish(res).unpack())
+            except GLib.Error as e:
+                result.append(e)
+
+        self.bus.call(service, path, iface, method, args, GLib.VariantType(reply),
+                      Gio.DBusCallFlags.NONE, 10000, None, done)
+        self.pump_until(f"the answer to {method}", lambda: result)
+        if isinstance(result[0], GLib.Error):
+            raise result[0]
+        return result[0]
 
     def item_property(self, item, name):
         service, path = item
