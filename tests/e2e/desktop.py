@@ -100,9 +100,12 @@ class Desktop:
         os.environ["DISPLAY"] = self.env["DISPLAY"]
 
         self._spawn("at-spi", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        wait_until("the accessibility bus", lambda: subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-             "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True).returncode == 0)
+        # Asked without starting it: a call to the name itself would have
+        # the bus start a second launcher while ours is still starting.
+        wait_until("the accessibility bus", lambda: b"true" in subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+             "string:org.a11y.Bus"], env=self.env, capture_output=True).stdout)
 
         # The tray host first: it is known to stall when it meets a window
         # manager that is still starting.
@@ -133,12 +136,29 @@ class Desktop:
                     p.wait()
         self.procs = []
         if self.dbus_pid:
-            try:
-                os.kill(self.dbus_pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
+            started_by_bus = self._started_by_bus()
+            for pid in [self.dbus_pid] + started_by_bus:
+                try:
+                    os.kill(pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
             self.dbus_pid = None
         shutil.rmtree(self.work, ignore_errors=True)
+
+    def _started_by_bus(self):
+        """Services our private bus started on request: they carry its address."""
+        marker = ("DBUS_STARTER_ADDRESS=" + self.env["DBUS_SESSION_BUS_ADDRESS"]).encode()
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    if marker in f.read().split(b"\0"):
+                        found.append(int(entry))
+            except OSError:
+                pass
+        return found
 
     # -- the program -----------------------------------------------------
 
