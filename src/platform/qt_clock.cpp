@@ -26,6 +26,9 @@ class QtTimer final : public Timer {
 
 }  // namespace
 
+QtClock::QtClock() = default;
+QtClock::~QtClock() = default;
+
 std::unique_ptr<Timer> QtClock::createTimer(int32_t interval, bool enabled) {
     return std::make_unique<QtTimer>(interval, enabled);
 }
@@ -35,7 +38,30 @@ QDateTime QtClock::now() const {
 }
 
 void QtClock::post(std::function<void()> fn) {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+    posted_.push_back(std::move(fn));
+    if (!eventPending_) {
+        eventPending_ = true;
+        QCoreApplication::postEvent(&mailbox_, new QEvent(QEvent::User));
+    }
+}
+
+bool QtClock::Mailbox::event(QEvent* e) {
+    if (e->type() != QEvent::User) {
+        return QObject::event(e);
+    }
+    clock_.runPosted();
+    return true;
+}
+
+void QtClock::runPosted() {
+    eventPending_ = false;
+    // Work posted while this runs waits for the next event, as Qt's queued
+    // calls would.
+    std::deque<std::function<void()>> batch;
+    batch.swap(posted_);
+    for (auto& fn : batch) {
+        fn();
+    }
 }
 
 }  // namespace qv::platform

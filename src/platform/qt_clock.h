@@ -1,5 +1,9 @@
 #pragma once
 
+#include <deque>
+
+#include <QObject>
+
 #include "platform/timer.h"
 
 namespace qv::platform {
@@ -8,9 +12,29 @@ namespace qv::platform {
 // within a few milliseconds; the default coarse timer may be 5 % off.
 class QtClock final : public Clock {
   public:
+    QtClock();
+    ~QtClock() override;
+
     std::unique_ptr<Timer> createTimer(int32_t interval, bool enabled) override;
     QDateTime now() const override;
     void post(std::function<void()> fn) override;
+
+  private:
+    // Receives one posted event per batch of posted work.
+    class Mailbox : public QObject {
+      public:
+        explicit Mailbox(QtClock& clock) : clock_(clock) {}
+        bool event(QEvent* e) override;
+
+      private:
+        QtClock& clock_;
+    };
+
+    void runPosted();
+
+    Mailbox mailbox_{*this};
+    std::deque<std::function<void()>> posted_;
+    bool eventPending_ = false;
 };
 
 }  // namespace qv::platform
