@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/app.h"
+#include "app/close_button.h"
 #include "app/hot_spot.h"
 #include "app/pictures.h"
 #include "app/skin_layout.h"
@@ -102,6 +103,7 @@ void TFm::buildSkins() {
     Image6 = findChild<QLabel*>(QStringLiteral("Image6"));
     close_en = findChild<QLabel*>(QStringLiteral("close_en"));
     bindStartButton(app_, *this);
+    bindCloseButton(app_, *this);
 }
 
 void TFm::buildMenu() {

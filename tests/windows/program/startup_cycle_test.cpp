@@ -2,9 +2,12 @@
 // driven on the virtual clock.
 #include <limits>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 
+#include "app/hot_spot.h"
 #include "cycle/reminder_prompt.h"
 #include "exercise/picture_dialog.h"
 #include "program_fixture.h"
@@ -365,6 +368,31 @@ TEST(Rest, ClosingHidesRelabelsTheMenuAndStartsTheWorkInterval) {
     EXPECT_EQ(p.timer1(), kThirtyMinutes);
     EXPECT_EQ(p.fm().pokaz->text(), QStringLiteral("Запустить"));
     EXPECT_EQ(p.fm().zakr_for->text(), QStringLiteral("Выгрузить"));
+}
+
+TEST(Rest, CloseButtonHighlightsAndItsPictureTakesTheClick) {
+    Program p;
+    p.storeBeforeStart({{"l", 0}});
+    ASSERT_TRUE(p.start());
+    p.clock.advance(2000);
+    p.fm().pokazClick();
+    auto* hotSpot = static_cast<HotSpot*>(p.fm().named(QStringLiteral("Label4")));
+    hotSpot->onMouseMove();
+    EXPECT_TRUE(p.fm().Image6->isVisible());
+    EXPECT_FALSE(hotSpot->isVisible());
+    // Back over the description: the hot spot returns.
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(p.fm().PB1, &move);
+    EXPECT_FALSE(p.fm().Image6->isVisible());
+    EXPECT_TRUE(hotSpot->isVisible());
+    // Hover again and click the highlighted picture.
+    hotSpot->onMouseMove();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(p.fm().Image6, &release);
+    EXPECT_FALSE(p.fm().isVisible());
+    EXPECT_EQ(p.tim(), kThirtyMinutes);
 }
 
 TEST(Rest, UnloadRemovesTheIconAndWritesNothing) {
