@@ -8,10 +8,12 @@ and what menus and windows say through the accessibility bus (AT-SPI).
 """
 
 import os
+import random
 import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -59,15 +61,33 @@ class Desktop:
     # -- life cycle ------------------------------------------------------
 
     def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
-        return self
+        # A desktop whose parts did not all come up is started afresh: on a
+        # busy machine a part now and then cannot reach its display at once.
+        for attempt in range(3):
+            try:
+                self._start()
+                return self
+            except Failure as e:
+                print(f"desktop: attempt {attempt + 1} failed: {e}", file=sys.stderr)
+                self._stop()
+            except BaseException:
+                self.close()
+                raise
+        self.close()
+        raise Failure("the virtual desktop did not start")
 
     def __exit__(self, *exc):
         self.close()
+
+    def _running(self, what, condition):
+        """The condition, failing at once when a part of the desktop has exited."""
+        def check():
+            for name, p in self.procs:
+                if p.poll() is not None:
+                    log = open(os.path.join(self.work, name + ".log")).read()[-300:]
+                    raise Failure(f"{name} exited ({p.returncode}) while waiting for {what}: {log}")
+            return condition()
+        return wait_until(what, check)
 
     def _spawn(self, name, args, **kw):
         p = subprocess.Popen(args, env=self.env, stdin=subprocess.DEVNULL,
@@ -77,15 +97,7 @@ class Desktop:
         return p
 
     def _start(self):
-        r, w = os.pipe()
-        self._spawn("xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp"], pass_fds=(w,))
-        os.close(w)
-        with os.fdopen(r) as f:
-            number = f.readline().strip()
-        if not number:
-            raise Failure("Xvfb did not start")
-        self.env["DISPLAY"] = ":" + number
+        self._start_x()
 
         out = subprocess.run(["dbus-launch", "--sh-syntax"], env=self.env, check=True,
                              capture_output=True, text=True).stdout
@@ -102,7 +114,7 @@ class Desktop:
         self._spawn("at-spi", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         # Asked without starting it: a call to the name itself would have
         # the bus start a second launcher while ours is still starting.
-        wait_until("the accessibility bus", lambda: b"true" in subprocess.run(
+        self._running("the accessibility bus", lambda: b"true" in subprocess.run(
             ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
              "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
              "string:org.a11y.Bus"], env=self.env, capture_output=True).stdout)
@@ -110,22 +122,55 @@ class Desktop:
         # The tray host first: it is known to stall when it meets a window
         # manager that is still starting.
         if self.tray_host:
-            self._spawn("trayer", ["trayer", "--edge", "top", "--align", "right", "--widthtype",
-                                   "pixel", "--width", "200", "--heighttype", "pixel", "--height",
-                                   "32", "--transparent", "false"])
-            self.panel = wait_until("the tray host's panel",
-                                    lambda: self.search("--classname", "^panel$"))[0]
+            # The host now and then fails to open a display that has just come
+            # up, and says so at once: it is started again.
+            for attempt in range(5):
+                trayer = self._spawn("trayer", [
+                    "trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                    "--width", "200", "--heighttype", "pixel", "--height", "32",
+                    "--transparent", "false"])
+                panel = wait_until("the tray host's panel", lambda: trayer.poll() is not None or
+                                   self.search("--classname", "^panel$"))
+                if trayer.poll() is None:
+                    self.panel = panel[0]
+                    break
+                self.procs.remove(("trayer", trayer))
+            else:
+                raise Failure("the tray host did not start")
             # The host owns the tray selection once its panel is mapped.
-            wait_until("the tray selection", lambda: subprocess.run(
+            self._running("the tray selection", lambda: subprocess.run(
                 ["xdotool", "search", "--onlyvisible", "--classname", "^panel$"],
                 env=self.env, capture_output=True).returncode == 0)
 
         self._spawn("openbox", ["openbox", "--sm-disable"])
-        wait_until("the window manager", lambda: b"window id" in subprocess.run(
+        self._running("the window manager", lambda: b"window id" in subprocess.run(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
             capture_output=True).stdout)
 
+    def _start_x(self):
+        # A display number picked at random, not the lowest free one: a
+        # display just given up by the desktop before is left alone for its
+        # late clients to go.
+        first = random.randrange(20, 500)
+        for number in range(first, first + 20):
+            r, w = os.pipe()
+            p = self._spawn("xvfb", ["Xvfb", f":{number}", "-displayfd", str(w), "-screen", "0",
+                                     "1024x768x24", "-nolisten", "tcp"], pass_fds=(w,))
+            os.close(w)
+            with os.fdopen(r) as f:
+                ready = f.readline().strip()
+            if ready:
+                self.env["DISPLAY"] = ":" + ready
+                return
+            p.wait()
+            self.procs.remove(("xvfb", p))
+        raise Failure("Xvfb did not start")
+
     def close(self):
+        self._stop()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def _stop(self):
         for name, p in reversed(self.procs):
             if p.poll() is None:
                 p.send_signal(signal.SIGTERM)
@@ -143,7 +188,6 @@ class Desktop:
                 except ProcessLookupError:
                     pass
             self.dbus_pid = None
-        shutil.rmtree(self.work, ignore_errors=True)
 
     def _started_by_bus(self):
         """Services our private bus started on request: they carry its address."""
