@@ -39,6 +39,10 @@ icon_docked() {
     xwininfo -id "$panel" -tree | grep -q '"Quorvalent2.0": ("quorvalent"'
 }
 
+# Running, not a zombie that has yet to be reaped.
+alive() { [ -r "/proc/$1/stat" ] && [ "$(awk '{print $3}' "/proc/$1/stat")" != Z ]; }
+panel_or_gone() { xdotool search --classname '^panel$' || ! alive "$1"; }
+
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 wakeups() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
 rollup() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/smaps_rollup"; }
@@ -50,13 +54,20 @@ start_desktop() {
     until_ok 10 test -s "$work/display"
     export DISPLAY=:$(cat "$work/display")
     eval "$(dbus-launch --sh-syntax)"
-    openbox --sm-disable >/dev/null 2>&1 &
-    pids+=($!)
-    trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel \
-        --height 32 --transparent false >/dev/null 2>&1 &
-    pids+=($!)
+    # The tray host now and then fails to open a display that has just come
+    # up, and exits at once: it is started again.
+    for _ in 1 2 3 4 5; do
+        trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel \
+            --height 32 --transparent false >/dev/null 2>&1 &
+        local tray=$!
+        until_ok 10 panel_or_gone "$tray" || true
+        if alive "$tray"; then pids+=("$tray"); break; fi
+    done
     until_ok 10 xdotool search --classname '^panel$'
     panel=$(xdotool search --classname '^panel$' | head -1)
+    openbox --sm-disable >/dev/null 2>&1 &
+    pids+=($!)
+    until_ok 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 }
 
 stop_desktop() {
