@@ -16,8 +16,10 @@ mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' | grep -v '^tests/data/')
 clang-format --dry-run --Werror "${sources[@]}"
 
 step "clang-tidy"
+# Its own configuration: the same compile commands without precompiled headers.
+cmake -S . -B build-tidy -G Ninja -DQV_PCH=OFF >/dev/null
 mapfile -t units < <(git ls-files -- 'src/*.cpp')
-printf '%s\n' "${units[@]}" | xargs -P "$jobs" -n 4 clang-tidy -p build --quiet 2>/dev/null \
+printf '%s\n' "${units[@]}" | xargs -P "$jobs" -n 4 clang-tidy -p build-tidy --quiet 2>/dev/null \
     | { grep -E 'warning:|error:' && exit 1 || true; }
 
 step "tests"
