@@ -224,6 +224,9 @@ def main():
     keep = sys.argv[3] if len(sys.argv) > 3 else None
     if keep:
         os.makedirs(keep, exist_ok=True)
+        stale = os.path.join(keep, sys.argv[2] + "_failed.png")
+        if os.path.exists(stale):
+            os.remove(stale)
     with Desktop(tray_host=tray_host, keep=keep) as d:
         try:
             scenario(Session(exe, d))
