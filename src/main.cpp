@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     const QString exePath = executablePath();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalent"));
-    QApplication::setApplicationDisplayName(qv::App::title());
+    // The application title is the error box's caption (App::title); it is
+    // not set as Qt's display name, which would be appended to every caption.
     // The program lives in the tray: hiding its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -58,16 +58,6 @@ void TFm::buildSkins() {
     Pan_eng->setObjectName(QStringLiteral("Pan_eng"));
     Pan_eng->setGeometry(0, 0, 785, 497);
 
-    // Both skins show the same background and in-frame picture: decode each once.
-    std::map<QString, QPixmap> pictures;
-    auto picture = [&pictures](const char* resource) {
-        const QString path = QString::fromLatin1(resource);
-        auto it = pictures.find(path);
-        if (it == pictures.end()) {
-            it = pictures.emplace(path, loadPicture(path)).first;
-        }
-        return it->second;
-    };
     for (const SkinControl& c : skinControls()) {
         QWidget* parent = c.english ? Pan_eng : Pan_rus;
         QWidget* w = nullptr;
@@ -75,7 +65,10 @@ void TFm::buildSkins() {
             case SkinControl::Kind::Picture:
             case SkinControl::Kind::InFramePicture: {
                 auto* label = new QLabel(parent);
-                label->setPixmap(picture(c.picture));
+                // Skin pictures are decoded when the window is shown, and let go
+                // when it hides; the in-frame picture is kept once loaded.
+                skinPictures_.push_back(
+                    {label, c.picture, c.kind == SkinControl::Kind::InFramePicture});
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                 w = label;
                 break;
@@ -173,6 +166,9 @@ void TFm::Show() {
         activateWindow();
         return;
     }
+    if (app_.rest.startedOnce) {
+        loadSkinPictures();
+    }
     show();
     FormShow();
 }
@@ -217,6 +213,30 @@ void TFm::FormShow() {
 
 void TFm::FormHide() {
     app_.rest.cycleStep = 0;
+    releaseSkinPictures();
+}
+
+void TFm::loadSkinPictures() {
+    // Both skins show the same background: decode each picture once.
+    std::map<QString, QPixmap> decoded;
+    for (const SkinPicture& p : skinPictures_) {
+        if (p.label->pixmap().isNull()) {
+            const QString path = QString::fromLatin1(p.resource);
+            auto it = decoded.find(path);
+            if (it == decoded.end()) {
+                it = decoded.emplace(path, loadPicture(path)).first;
+            }
+            p.label->setPixmap(it->second);
+        }
+    }
+}
+
+void TFm::releaseSkinPictures() {
+    for (const SkinPicture& p : skinPictures_) {
+        if (!p.keep) {
+            p.label->setPixmap(QPixmap());
+        }
+    }
 }
 
 void TFm::FormDestroy() {

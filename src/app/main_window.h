@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QLabel>
 #include <QMenu>
@@ -77,7 +78,18 @@ class TFm : public QWidget {
     // The icon shown in the tray: Im_ic (normal) or Im_icon (alternate).
     platform::TrayIcon trayIconHandle = platform::TrayIcon::None;
 
+    // Decodes the skin pictures for a show; lets them go again on hide.
+    void loadSkinPictures();
+    void releaseSkinPictures();
+
   private:
+    struct SkinPicture {
+        QLabel* label;
+        const char* resource;
+        bool keep;
+    };
+    std::vector<SkinPicture> skinPictures_;
+
     void buildSkins();
     void buildMenu();
 

@@ -18,7 +18,6 @@ TForm1::TForm1(App& app) : QWidget(nullptr, Qt::FramelessWindowHint), app_(app) 
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 793, 577);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(loadPicture(QStringLiteral(":/pictures/window_picture.jpg")));
     // Clicks on the picture reach the window only while the picture is enabled.
     Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Timer1 = app_.services.clock.createTimer(1000, true);
@@ -29,6 +28,10 @@ void TForm1::Show() {
     if (isVisible()) {
         raise();
         return;
+    }
+    // The built-in picture is decoded the first time the window is shown.
+    if (Image1->pixmap().isNull()) {
+        Image1->setPixmap(loadPicture(QStringLiteral(":/pictures/window_picture.jpg")));
     }
     show();
     FormShow();

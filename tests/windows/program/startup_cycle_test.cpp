@@ -9,6 +9,7 @@
 
 #include "app/hot_spot.h"
 #include "cycle/reminder_prompt.h"
+#include "exercise/picture_window.h"
 #include "exercise/picture_dialog.h"
 #include "program_fixture.h"
 
@@ -62,6 +63,19 @@ TEST(StartUp, FirstStartWritesDefaultsShowsNothingAndCountsThirtyMinutes) {
     EXPECT_EQ(p.events(), (Lines{"3601000 tray: modify normal", "3602000 tray: modify alternate",
                                  "3603000 tray: modify normal"}));
     EXPECT_EQ(p.timer1(), 1000);
+}
+
+TEST(StartUp, SkinPicturesAreDecodedOnlyWhileTheWindowIsShown) {
+    Program p;
+    ASSERT_TRUE(p.start());
+    p.clock.advance(2000);
+    auto* background = p.fm().findChild<QLabel*>(QStringLiteral("Image2"));
+    EXPECT_TRUE(background->pixmap().isNull());
+    p.fm().pokazClick();
+    EXPECT_EQ(background->pixmap().size(), QSize(800, 600));
+    p.fm().Image6Click();
+    EXPECT_TRUE(background->pixmap().isNull());
+    EXPECT_TRUE(p.app->Form1().Image1->pixmap().isNull());
 }
 
 TEST(StartUp, MissingVideoShowsTheMediaErrorAndEndsWithoutWriting) {
