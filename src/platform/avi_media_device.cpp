@@ -16,8 +16,14 @@ class AviMediaDevice::PanelPainter final : public QObject {
   public:
     explicit PanelPainter(AviMediaDevice& device) : device_(device) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched == device_.attached_) {
+        if (watched != device_.attached_) {
+            return false;
+        }
+        if (event->type() == QEvent::Paint) {
             return device_.paint(device_.attached_);
+        }
+        if (event->type() == QEvent::Show) {
+            device_.catchUp();  // frame by frame again, now that it is seen
         }
         return false;
     }
@@ -112,12 +118,34 @@ void AviMediaDevice::play(int from, int to, bool notify) {
     }
     playing_ = true;
     playNotify_ = notify;
-    timer_->setInterval(static_cast<int32_t>(std::llround(reader_->layout().framePeriodMs)));
+    scheduleNextTick();
+}
+
+int64_t AviMediaDevice::stepAt(int64_t elapsedMs) const {
+    const double period = reader_->layout().framePeriodMs;
+    const int64_t steps = std::abs(to_ - from_);
+    int64_t k = step_;
+    while (k < steps && std::llround(static_cast<double>(k + 1) * period) <= elapsedMs) {
+        ++k;
+    }
+    return k;
+}
+
+int AviMediaDevice::frameAt(int64_t step) const {
+    return to_ > from_ ? from_ + static_cast<int>(step) : from_ - static_cast<int>(step);
+}
+
+int AviMediaDevice::currentFrame() const {
+    if (!playing_) {
+        return position_;
+    }
+    return frameAt(stepAt(started_.msecsTo(clock_.now())));
 }
 
 void AviMediaDevice::onTick() {
-    ++step_;
-    show(to_ > from_ ? from_ + static_cast<int>(step_) : from_ - static_cast<int>(step_));
+    const int64_t elapsed = started_.msecsTo(clock_.now());
+    step_ = std::max(step_ + 1, stepAt(elapsed));
+    show(frameAt(step_));
     if (position_ == to_) {
         const bool notify = playNotify_;
         stopPlay();
@@ -126,13 +154,30 @@ void AviMediaDevice::onTick() {
         }
         return;
     }
+    scheduleNextTick();
+}
+
+void AviMediaDevice::catchUp() {
+    if (!playing_) {
+        return;
+    }
+    step_ = stepAt(started_.msecsTo(clock_.now()));
+    show(frameAt(step_));
+    scheduleNextTick();
+}
+
+void AviMediaDevice::scheduleNextTick() {
     // The next frame is due at round((step + 1) * period) after the start,
-    // measured from the start, so late ticks do not add up. A clock that
-    // jumps is kept within two periods.
+    // measured from the start, so late ticks do not add up. While nobody sees
+    // the panel, frames are not stepped one by one: the timer waits for the
+    // last one, and the position is worked out from the time when asked.
     const double period = reader_->layout().framePeriodMs;
-    const int64_t due = std::llround(static_cast<double>(step_ + 1) * period);
+    const bool seen = attached_ && attached_->isVisible();
+    const int64_t step = seen ? step_ + 1 : std::abs(to_ - from_);
+    const int64_t due = std::llround(static_cast<double>(step) * period);
     const int64_t elapsed = started_.msecsTo(clock_.now());
-    const int64_t delay = std::clamp<int64_t>(due - elapsed, 1, std::llround(2 * period));
+    const int64_t limit = seen ? std::llround(2 * period) : due;
+    const int64_t delay = std::clamp<int64_t>(due - elapsed, 1, std::max<int64_t>(limit, 1));
     timer_->setInterval(static_cast<int32_t>(delay));
 }
 
@@ -173,13 +218,13 @@ bool AviMediaDevice::paint(QWidget* panel) {
     if (!isOpen()) {
         return false;
     }
-    if (cachedFrame_ != position_) {
+    const int frame = currentFrame();
+    if (cachedFrame_ != frame) {
         // A frame that does not decode leaves the panel to its background.
-        auto image =
-            decodeJpeg(reader_->frame(position_).data(), reader_->frame(position_).size(),
-                       QStringLiteral("frame %1 of %2").arg(position_).arg(reader_->path()));
+        auto image = decodeJpeg(reader_->frame(frame).data(), reader_->frame(frame).size(),
+                                QStringLiteral("frame %1 of %2").arg(frame).arg(reader_->path()));
         cached_ = image ? std::move(image.value()) : QImage();
-        cachedFrame_ = position_;
+        cachedFrame_ = frame;
         ++decodes_;
     }
     if (cached_.isNull()) {

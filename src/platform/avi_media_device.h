@@ -34,7 +34,10 @@ namespace qv::platform {
 // is reported, as the caller does not look at the play's result.
 //
 // Frames are decoded only when the panel paints, one at a time, so a hidden
-// window costs no decoding while positions and notifications run on.
+// window costs no decoding while positions and notifications run on. While
+// the panel is not visible the timer is not stepped frame by frame: it waits
+// for the play's last frame, and the current frame is worked out from the
+// time whenever it is asked for.
 class AviMediaDevice final : public MediaDevice {
   public:
     explicit AviMediaDevice(Clock& clock);
@@ -48,7 +51,7 @@ class AviMediaDevice final : public MediaDevice {
     void play(int from, int to, bool notify) override;
     void setDisplay(QWidget* panel) override;
     QWidget* display() const override { return panel_; }
-    int currentFrame() const override { return position_; }
+    int currentFrame() const override;
     void setOnNotify(NotifyHandler handler) override { handler_ = std::move(handler); }
 
     bool isPlaying() const { return playing_; }
@@ -65,6 +68,10 @@ class AviMediaDevice final : public MediaDevice {
     void closeDevice(bool notify);
     void stopPlay();
     void onTick();
+    void catchUp();
+    void scheduleNextTick();
+    int64_t stepAt(int64_t elapsedMs) const;
+    int frameAt(int64_t step) const;
     void show(int frame);
     void attachPanel();
     void detachPanel();

@@ -133,6 +133,21 @@ TEST(Animation, AfterStartUpTheFirstExerciseLoopsWhileHidden) {
     EXPECT_EQ(a.device.decodeCount(), 0);
 }
 
+TEST(Animation, HiddenVideoWakesOnlyForSegmentsAndTheirEnds) {
+    AnimatedProgram a;
+    ASSERT_TRUE(a.start());
+    a.p.clock.advance(2000);
+    // Ten seconds in the tray: a tick of t_face and the end of its play each
+    // second, no frame-by-frame stepping of 0..15 nobody sees.
+    int wakeups = 0;
+    const int64_t until = a.p.clock.elapsed() + 10000;
+    while (a.p.clock.advanceToNextTick() <= until) {
+        ++wakeups;
+    }
+    EXPECT_LE(wakeups, 21);
+    EXPECT_EQ(a.device.decodeCount(), 0);
+}
+
 // The loop of each exercise once it is current.
 struct LoopCase {
     const char* name;
