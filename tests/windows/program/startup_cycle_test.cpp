@@ -9,8 +9,8 @@
 
 #include "app/hot_spot.h"
 #include "cycle/reminder_prompt.h"
-#include "exercise/picture_window.h"
 #include "exercise/picture_dialog.h"
+#include "exercise/picture_window.h"
 #include "program_fixture.h"
 
 namespace qv::test {
