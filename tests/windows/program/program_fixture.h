@@ -20,6 +20,19 @@
 
 namespace qv::test {
 
+using Lines = std::vector<std::string>;
+
+// The lines that mention `what`.
+inline Lines only(const Lines& lines, const std::string& what) {
+    Lines out;
+    for (const auto& l : lines) {
+        if (l.find(what) != std::string::npos) {
+            out.push_back(l);
+        }
+    }
+    return out;
+}
+
 // The whole program on the virtual clock, with the platform's doubles and a
 // hive in a temporary directory.
 class Program {
@@ -91,8 +104,8 @@ class Program {
     int32_t timer1() { return fm().Timer1->running() ? fm().Timer1->interval() : 0; }
 
     // The events since the last call, as "time what" lines, plays left out.
-    std::vector<std::string> events() {
-        std::vector<std::string> out;
+    Lines events() {
+        Lines out;
         for (const auto& e : log.take()) {
             out.push_back(std::to_string(e.at) + " " + e.what);
         }

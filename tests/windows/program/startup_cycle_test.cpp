@@ -17,17 +17,6 @@ namespace qv::test {
 namespace {
 
 using platform::RegValue;
-using Lines = std::vector<std::string>;
-
-Lines only(const Lines& lines, const std::string& what) {
-    Lines out;
-    for (const auto& l : lines) {
-        if (l.find(what) != std::string::npos) {
-            out.push_back(l);
-        }
-    }
-    return out;
-}
 
 constexpr int32_t kThirtyMinutes = 30 * 60000;
 

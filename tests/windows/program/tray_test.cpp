@@ -10,19 +10,8 @@
 namespace qv::test {
 namespace {
 
-using Lines = std::vector<std::string>;
 using platform::TrayIcon;
 using platform::TrayMessage;
-
-Lines only(const Lines& lines, const std::string& what) {
-    Lines out;
-    for (const auto& l : lines) {
-        if (l.find(what) != std::string::npos) {
-            out.push_back(l);
-        }
-    }
-    return out;
-}
 
 constexpr int32_t kMinute = 60000;
 
