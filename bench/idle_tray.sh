@@ -36,7 +36,7 @@ until_ok() {
 
 # The program's window inside the panel: the icon is docked.
 icon_docked() {
-    xwininfo -id "$panel" -tree | grep -q '"Quorvalent2.0": ("quorvalent"'
+    xwininfo -id "$panel" -tree | grep -q ': ("quorvalent" '
 }
 
 # Running, not a zombie that has yet to be reaped.
