@@ -37,18 +37,18 @@ int pixelHeight(int32_t sizePt) {
     return static_cast<int>(std::clamp<int64_t>(px, 1, std::numeric_limits<int>::max()));
 }
 
-QFont fontFromSpec(const platform::FontSpec& spec) {
-    QFont f(spec.name);
-    f.setPixelSize(pixelHeight(spec.sizePt));
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
-    f.setStrikeOut(spec.strikeOut);
+QFont fontFromStored(const platform::FontSpec& stored) {
+    QFont f(stored.name);
+    f.setPixelSize(pixelHeight(stored.sizePt));
+    f.setBold(stored.bold);
+    f.setItalic(stored.italic);
+    f.setUnderline(stored.underline);
+    f.setStrikeOut(stored.strikeOut);
     return f;
 }
 
 // Colours are kept as 0x00BBGGRR.
-QColor colorFromSpec(int32_t bgr) {
+QColor colorFromStored(int32_t bgr) {
     return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
 }
 
@@ -87,8 +87,8 @@ void PB1Paint(App& app, QPainter* painter) {
     Settings& s = app.settings;
     if (s.fontPending) {
         s.fontPending = false;
-        box->boxFont = fontFromSpec(s.font);
-        box->boxColor = colorFromSpec(s.font.color);
+        box->boxFont = fontFromStored(s.font);
+        box->boxColor = colorFromStored(s.font.color);
     }
     const int32_t index = app.rest.exerciseIndex;
     if (painter != nullptr && index >= 0 && index < kExerciseCount) {

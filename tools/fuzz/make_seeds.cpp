@@ -22,13 +22,13 @@ int main(int argc, char** argv) {
          {JpegKind::Baseline, JpegKind::Progressive, JpegKind::Grey, JpegKind::AdobeCmyk}) {
         writeFile(QStringLiteral("%1/seed%2.jpg").arg(jpegDir).arg(n++), encodeJpeg(small, k, 50));
     }
-    AviSpec spec;
-    spec.width = 16;
-    spec.height = 8;
-    writeFile(aviDir + "/relative.avi", numberedAvi(3, spec));
-    spec.absoluteIndex = true;
-    writeFile(aviDir + "/absolute.avi", numberedAvi(3, spec));
-    spec.index = false;
-    writeFile(aviDir + "/no_index.avi", numberedAvi(3, spec));
+    AviRecipe recipe;
+    recipe.width = 16;
+    recipe.height = 8;
+    writeFile(aviDir + "/relative.avi", numberedAvi(3, recipe));
+    recipe.absoluteIndex = true;
+    writeFile(aviDir + "/absolute.avi", numberedAvi(3, recipe));
+    recipe.index = false;
+    writeFile(aviDir + "/no_index.avi", numberedAvi(3, recipe));
     return 0;
 }

@@ -10,7 +10,7 @@
 
 using qv::platform::AviReader;
 using qv::platform::parseAvi;
-using qv::test::AviSpec;
+using qv::test::AviRecipe;
 using qv::test::numberedAvi;
 
 namespace {
@@ -27,11 +27,11 @@ void putLe32At(QByteArray& b, qsizetype at, uint32_t v) {
 
 struct LayoutCase {
     const char* name;
-    AviSpec spec;
+    AviRecipe recipe;
 };
 
-AviSpec spec(std::function<void(AviSpec&)> change) {
-    AviSpec s;
+AviRecipe recipe(std::function<void(AviRecipe&)> change) {
+    AviRecipe s;
     change(s);
     return s;
 }
@@ -40,7 +40,7 @@ class AviLayouts : public ::testing::TestWithParam<LayoutCase> {};
 
 // Every way of finding the frames must give the same frames in order.
 TEST_P(AviLayouts, FindsEveryFrameInOrder) {
-    const QByteArray file = numberedAvi(12, GetParam().spec);
+    const QByteArray file = numberedAvi(12, GetParam().recipe);
     const auto parsed = parseAvi(bytesOf(file), "v.avi");
     ASSERT_TRUE(parsed.ok()) << parsed.error().toStdString();
     const auto& layout = parsed.value();
@@ -60,11 +60,11 @@ TEST_P(AviLayouts, FindsEveryFrameInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, AviLayouts,
-    ::testing::Values(LayoutCase{"relative_index", {}},
-                      LayoutCase{"absolute_index",
-                                 spec([](AviSpec& s) { s.absoluteIndex = true; })},
-                      LayoutCase{"no_index", spec([](AviSpec& s) { s.index = false; })},
-                      LayoutCase{"rate_from_main_header", spec([](AviSpec& s) { s.rate = 0; })}),
+    ::testing::Values(
+        LayoutCase{"relative_index", {}},
+        LayoutCase{"absolute_index", recipe([](AviRecipe& s) { s.absoluteIndex = true; })},
+        LayoutCase{"no_index", recipe([](AviRecipe& s) { s.index = false; })},
+        LayoutCase{"rate_from_main_header", recipe([](AviRecipe& s) { s.rate = 0; })}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Where the single "idx1" entry of a one-frame file lies.
@@ -117,18 +117,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "index points outside"},
         BadCase{"other_codec",
                 [] {
-                    return numberedAvi(3, spec([](AviSpec& s) {
+                    return numberedAvi(3, recipe([](AviRecipe& s) {
                                            s.compression = 0x44495658;  // XVID
                                        }));
                 },
                 "coded as \"XVID\""},
         BadCase{"uncompressed",
-                [] { return numberedAvi(3, spec([](AviSpec& s) { s.compression = 0; })); },
+                [] { return numberedAvi(3, recipe([](AviRecipe& s) { s.compression = 0; })); },
                 "coded as \"0x00000000\""},
         BadCase{"zero_frames", [] { return numberedAvi(0); }, "no video frames"},
         BadCase{"no_frame_rate",
                 [] {
-                    return numberedAvi(2, spec([](AviSpec& s) {
+                    return numberedAvi(2, recipe([](AviRecipe& s) {
                                            s.rate = 0;
                                            s.microSecPerFrame = 0;
                                        }));
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "no usable frame rate"},
         BadCase{"chunk_size_overflow",
                 [] {
-                    QByteArray f = numberedAvi(2, spec([](AviSpec& s) { s.index = false; }));
+                    QByteArray f = numberedAvi(2, recipe([](AviRecipe& s) { s.index = false; }));
                     putLe32At(f, f.indexOf("00dc") + 4, 0xfffffffe);
                     return f;
                 },

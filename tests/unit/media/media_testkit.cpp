@@ -44,7 +44,7 @@ QByteArray list(const char* type, const QByteArray& body) {
     return chunk("LIST", type + body);
 }
 
-QByteArray mainHeader(const AviSpec& s, uint32_t frames) {
+QByteArray mainHeader(const AviRecipe& s, uint32_t frames) {
     QByteArray b;
     for (uint32_t v : {s.microSecPerFrame, 0u, 0u, 0x10u /* has index */, frames, 0u, 1u, 0u,
                        uint32_t(s.width), uint32_t(s.height), 0u, 0u, 0u, 0u}) {
@@ -53,7 +53,7 @@ QByteArray mainHeader(const AviSpec& s, uint32_t frames) {
     return chunk("avih", b);
 }
 
-QByteArray streamList(const AviSpec& s, uint32_t frames) {
+QByteArray streamList(const AviRecipe& s, uint32_t frames) {
     QByteArray strh("vids", 4);
     putLe32(strh, s.compression);  // handler
     for (uint32_t v : {0u, 0u, 0u, s.scale, s.rate, 0u, frames, 0u, ~0u, 0u}) {
@@ -161,7 +161,7 @@ QByteArray encodeJpeg(const QImage& source, JpegKind kind, int quality) {
     return out;
 }
 
-QByteArray buildAvi(const std::vector<QByteArray>& frames, const AviSpec& spec) {
+QByteArray buildAvi(const std::vector<QByteArray>& frames, const AviRecipe& recipe) {
     const auto count = static_cast<uint32_t>(frames.size());
     QByteArray movi;
     QByteArray idx;
@@ -173,8 +173,8 @@ QByteArray buildAvi(const std::vector<QByteArray>& frames, const AviSpec& spec) 
         putLe32(idx, static_cast<uint32_t>(f.size()));
         movi += chunk("00dc", f);
     }
-    const QByteArray hdrl = list("hdrl", mainHeader(spec, count) + streamList(spec, count));
-    if (spec.absoluteIndex) {
+    const QByteArray hdrl = list("hdrl", mainHeader(recipe, count) + streamList(recipe, count));
+    if (recipe.absoluteIndex) {
         // RIFF header (12) + hdrl + LIST header (8) before "movi".
         const uint32_t moviAt = 12 + static_cast<uint32_t>(hdrl.size()) + 8;
         for (qsizetype e = 0; e < idx.size(); e += 16) {
@@ -186,18 +186,18 @@ QByteArray buildAvi(const std::vector<QByteArray>& frames, const AviSpec& spec) 
         }
     }
     QByteArray body = QByteArray("AVI ") + hdrl + list("movi", movi);
-    if (spec.index) {
+    if (recipe.index) {
         body += chunk("idx1", idx);
     }
     return chunk("RIFF", body);
 }
 
-QByteArray numberedAvi(int count, const AviSpec& spec) {
+QByteArray numberedAvi(int count, const AviRecipe& recipe) {
     std::vector<QByteArray> frames;
     for (int i = 0; i < count; ++i) {
-        frames.push_back(encodeJpeg(numberedFrame(i, spec.width, spec.height)));
+        frames.push_back(encodeJpeg(numberedFrame(i, recipe.width, recipe.height)));
     }
-    return buildAvi(frames, spec);
+    return buildAvi(frames, recipe);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {

@@ -22,7 +22,7 @@ int frameNumberOf(const QImage& image);
 enum class JpegKind { Baseline, Progressive, Grey, AdobeCmyk };
 QByteArray encodeJpeg(const QImage& image, JpegKind kind = JpegKind::Baseline, int quality = 85);
 
-struct AviSpec {
+struct AviRecipe {
     uint32_t microSecPerFrame = 31250;
     uint32_t scale = 1;
     uint32_t rate = 32;
@@ -34,9 +34,9 @@ struct AviSpec {
 };
 // A RIFF AVI with one video stream holding `frames` as "00dc" chunks and,
 // if asked, an idx1 index after the frame data.
-QByteArray buildAvi(const std::vector<QByteArray>& frames, const AviSpec& spec = {});
+QByteArray buildAvi(const std::vector<QByteArray>& frames, const AviRecipe& recipe = {});
 // An AVI of `count` numbered frames, 0 to count - 1.
-QByteArray numberedAvi(int count, const AviSpec& spec = {});
+QByteArray numberedAvi(int count, const AviRecipe& recipe = {});
 
 // Writes bytes to a file; returns false on failure.
 bool writeFile(const QString& path, const QByteArray& bytes);

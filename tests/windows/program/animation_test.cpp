@@ -57,12 +57,12 @@ void PrintTo(const Play& p, std::ostream* os) {
 // The program with a real device over a numbered video of 211 frames.
 struct AnimatedProgram {
     explicit AnimatedProgram(uint32_t microSecPerFrame = 31250) {
-        AviSpec spec;
-        spec.microSecPerFrame = microSecPerFrame;
-        spec.rate = 1000000 / microSecPerFrame;
+        AviRecipe recipe;
+        recipe.microSecPerFrame = microSecPerFrame;
+        recipe.rate = 1000000 / microSecPerFrame;
         QDir().mkpath(QFileInfo(p.exePath()).path());
         EXPECT_TRUE(writeFile(QFileInfo(p.exePath()).path() + QStringLiteral("/Quorvalent.avi"),
-                              numberedAvi(211, spec)));
+                              numberedAvi(211, recipe)));
         p.mediaDevice = &log;
     }
     Program p;
