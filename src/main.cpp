@@ -5,7 +5,6 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
-#include "app/notices.h"
 #include "platform/avi_media_device.h"
 #include "platform/cue_player.h"
 #include "platform/qt_clock.h"
@@ -35,12 +34,8 @@ int main(int argc, char** argv) {
 
     qv::platform::QtClock clock;
     qv::platform::QtDialogs dialogs;
-    qv::platform::Registry registry(
-        qv::platform::Registry::productionDirectories(),
-        [&dialogs](const QString& original, const QString& movedTo) {
-            dialogs.messageBox(qv::unreadableSettingsText(original, movedTo), qv::App::title(),
-                               qv::platform::MsgButtons::Ok, qv::platform::MsgIcon::Error);
-        });
+    // The application object tells the user about an unreadable settings file.
+    qv::platform::Registry registry(qv::platform::Registry::productionDirectories());
     qv::platform::QtTray tray;
     qv::platform::AviMediaDevice media(clock);
     qv::platform::CuePlayer sound;

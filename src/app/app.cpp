@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "app/main_window.h"
+#include "app/notices.h"
 #include "app/tray_icon.h"
 #include "cycle/cycle_scheduler.h"
 #include "cycle/reminder_prompt.h"
@@ -12,6 +13,7 @@
 #include "lang/caption_sets.h"
 #include "lang/language_dialog.h"
 #include "platform/dialogs.h"
+#include "platform/registry.h"
 #include "platform/timer.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_store.h"
@@ -23,9 +25,16 @@ App::App(Services s)
       store_(std::make_unique<SettingsStore>(services.registry, settings, services.executablePath)),
       cycle_(std::make_unique<CycleScheduler>(*this)),
       tray_(std::make_unique<TrayIconControl>(*this)),
-      animation_(std::make_unique<Animation>(*this)) {}
+      animation_(std::make_unique<Animation>(*this)) {
+    // The user is told once, in both languages, where the unreadable file went.
+    services.registry.setUnreadableHandler([this](const QString& original, const QString& moved) {
+        services.dialogs.messageBox(unreadableSettingsText(original, moved, !starting()), title(),
+                                    platform::MsgButtons::Ok, platform::MsgIcon::Error);
+    });
+}
 
 App::~App() {
+    services.registry.setUnreadableHandler({});
     if (fm_ && !ended_) {
         fm_->FormDestroy();
     }
@@ -73,6 +82,7 @@ bool App::start() {
     exeDir = services.executablePath;
     try {
         fm_ = std::make_unique<TFm>(*this);
+        animation_->deliverPendingNotification();
         fm_->FormCreate();
         fm_->t_face->setOnTick(guard([this] { animation_->t_faceTimer(); }));
         fm2_ = std::make_unique<TFm2>(*this);
@@ -81,11 +91,13 @@ bool App::start() {
         form1_ = std::make_unique<TForm1>(*this);
         fmLang_ = std::make_unique<TFm_lang>(*this);
     } catch (const platform::ApplicationError& e) {
+        phase_ = Phase::Failed;
         settings.selectLanguage = nullptr;
         destroyWindows();
         errorBox(e.text());
         return false;
     }
+    phase_ = Phase::Running;
     // The main window's first show comes when the message loop runs.
     services.clock.post(guard([this] {
         if (!ended_) {

@@ -72,6 +72,10 @@ class App {
     // Called when the main window closes: the program ends.
     std::function<void()> onEnd;
     bool ended() const { return ended_; }
+    // The main window exists: built, and not yet destroyed.
+    bool hasMainWindow() const { return fm_ != nullptr; }
+    // Start-up has not finished building the windows, nor failed.
+    bool starting() const { return phase_ == Phase::Starting; }
     void end();
 
   private:
@@ -88,6 +92,8 @@ class App {
     std::unique_ptr<TrayIconControl> tray_;
     std::unique_ptr<Animation> animation_;
     bool ended_ = false;
+    enum class Phase { Starting, Running, Failed };
+    Phase phase_ = Phase::Starting;
 };
 
 }  // namespace qv

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <QCloseEvent>
+
 #include "app/app.h"
 #include "app/close_button.h"
 #include "app/hot_spot.h"
@@ -21,7 +23,8 @@ namespace qv {
 
 TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
     setObjectName(QStringLiteral("Fm"));
-    setWindowTitle(QStringLiteral("Fm"));
+    // The taskbar and the window switcher name the program, not the window.
+    setWindowTitle(App::title());
     // The frame and caption would lie outside the skin's shape: the window has none.
     setWindowFlag(Qt::FramelessWindowHint);
     setGeometry(4 + kSkinClientOffset.x(), 6 + kSkinClientOffset.y(), 785, 547);
@@ -277,6 +280,14 @@ void TFm::pokazClick() {
     app_.store().reloadSettings(kTrayStartLoad);
     app_.Fm_pic().followLoadedPictureSize();
     Show();
+}
+
+void TFm::closeEvent(QCloseEvent* event) {
+    // The window itself has no close button; a close request from the window
+    // manager (Alt+F4, a taskbar's close) unloads the program as the tray
+    // menu's last item does.
+    event->ignore();
+    app_.guard([this] { zakr_forClick(); })();
 }
 
 void TFm::zakr_forClick() {

@@ -82,6 +82,9 @@ class TFm : public QWidget {
     void loadSkinPictures();
     void releaseSkinPictures();
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     struct SkinPicture {
         QLabel* label;

@@ -2,7 +2,15 @@
 
 namespace qv {
 
-QString unreadableSettingsText(const QString& original, const QString& movedTo) {
+QString unreadableSettingsText(const QString& original, const QString& movedTo, bool running) {
+    if (running) {
+        return QStringLiteral(
+                   "The settings file \"%1\" could not be read. It has been kept as \"%2\", "
+                   "and the settings the program is using now are saved in a new settings file.\n\n"
+                   "Файл настроек \"%1\" не удалось прочитать. Он сохранен как \"%2\", а "
+                   "настройки, с которыми работает программа, записываются в новый файл настроек.")
+            .arg(original, movedTo);
+    }
     return QStringLiteral(
                "The settings file \"%1\" could not be read. It has been kept as \"%2\", and the "
                "program starts with its default settings.\n\n"

@@ -8,10 +8,11 @@
 
 namespace qv {
 
-// The settings file could not be read and was kept under a new name; the
-// program goes on with its defaults. Both languages: which one the user
-// chose is in the file that could not be read.
-QString unreadableSettingsText(const QString& original, const QString& movedTo);
+// The settings file could not be read and was kept under a new name. At
+// start-up the program goes on with its defaults; while it runs, with the
+// settings in use, which are written to a new file. Both languages: which one
+// the user chose is in the file that could not be read.
+QString unreadableSettingsText(const QString& original, const QString& movedTo, bool running);
 
 // The desktop has no notification area: the icon and its menu cannot be
 // shown, while the reminders still come. In the language of the interface.

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "platform/media_device.h"
+#include "platform/timer.h"
 
 namespace qv {
 namespace {
@@ -59,8 +60,24 @@ constexpr std::array<Entry, 8> kEntries{{
 }  // namespace
 
 Animation::Animation(App& app) : app_(app) {
-    app_.services.media.setOnNotify(
-        [this](platform::MediaNotify) { app_.guard([this] { m_faceNotify(); })(); });
+    app_.services.media.setOnNotify([this](platform::MediaNotify) {
+        // A message box shown while the main window is being built (a broken
+        // settings file) lets the open's notification through before the
+        // window exists: it is kept for the window. After the windows are
+        // gone (a failed start-up) nobody is left to take it.
+        if (!app_.hasMainWindow()) {
+            notifyPending_ = app_.starting();
+            return;
+        }
+        app_.guard([this] { m_faceNotify(); })();
+    });
+}
+
+void Animation::deliverPendingNotification() {
+    if (notifyPending_) {
+        notifyPending_ = false;
+        app_.services.clock.post(app_.guard([this] { m_faceNotify(); }));
+    }
 }
 
 void Animation::openAtStartup() {

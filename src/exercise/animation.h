@@ -24,6 +24,10 @@ class Animation {
     // Gives the display to the video panel of the current language.
     void handDisplayToCurrentLanguage();
 
+    // A notification that arrived before the main window existed runs now,
+    // after the commands that are already waiting.
+    void deliverPendingNotification();
+
     void t_faceTimer();
     void m_faceNotify();
 
@@ -34,6 +38,7 @@ class Animation {
     void segmentByCue();
 
     App& app_;
+    bool notifyPending_ = false;
 };
 
 }  // namespace qv

@@ -89,9 +89,6 @@ extern const MessageText kIntervalAboveLimit;
 
 // Texts that are the same in both languages and never rewritten.
 inline constexpr std::string_view kApplicationTitle = "Quorvalent2.0";
-inline constexpr std::string_view kMainWindowCaption = "Fm";
-inline constexpr std::string_view kPictureWindowCaption = "Form1";
-inline constexpr std::string_view kOkText = "OK";
 inline constexpr std::string_view kMenuSeparator = "-";
 inline constexpr std::string_view kPictureOpenTitle = "Выбор картинки для упражнения 7";
 inline constexpr std::string_view kPictureOpenFilter =

@@ -97,6 +97,7 @@ RegStatus HiveFile::loadLocked(HiveDocument& doc, MovedAside& moved) {
         return RegStatus::AccessDenied;
     }
     moved.to = target;
+    ++movedAside_;
     return RegStatus::Ok;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include <QString>
@@ -35,6 +36,11 @@ class HiveFile {
     RegStatus update(const Change& change);
 
     void setBeforeReplaceHook(BeforeReplaceHook hook) { beforeReplace_ = std::move(hook); }
+    void setUnreadableHandler(UnreadableHiveHandler handler) {
+        onUnreadable_ = std::move(handler);
+    }
+    // How many unreadable files have been moved aside by this object.
+    uint64_t movedAsideCount() const { return movedAside_; }
 
   private:
     struct MovedAside {
@@ -47,6 +53,7 @@ class HiveFile {
     QString directory_;
     UnreadableHiveHandler onUnreadable_;
     BeforeReplaceHook beforeReplace_;
+    uint64_t movedAside_ = 0;
 };
 
 }  // namespace qv::platform

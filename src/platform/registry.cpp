@@ -161,4 +161,48 @@ RegStatus Registry::deleteValue(const RegKey& key, const QString& name) {
     });
 }
 
+RegStatus Registry::createKeyWithValues(QStringView path, const std::vector<NamedValue>& values,
+                                        size_t& failedAt) {
+    failedAt = 0;
+    const auto parts = splitPath(path);
+    if (!parts) {
+        return RegStatus::InvalidName;
+    }
+    // Every value is checked before anything is written.
+    for (size_t i = 0; i < values.size(); ++i) {
+        const auto& [name, value] = values[i];
+        if (!HiveDocument::canHoldName(name)) {
+            failedAt = i;
+            return RegStatus::InvalidName;
+        }
+        if (value.type == RegType::Other || (isRunKey(*parts) && value.type == RegType::Dword)) {
+            failedAt = i;
+            return RegStatus::InvalidData;
+        }
+    }
+    if (isRunKey(*parts)) {
+        // The autostart directory holds one file a value: no single replacement.
+        RegKey key;
+        key.kind_ = RegKey::Kind::Run;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const RegStatus status = setValue(key, values[i].first, values[i].second);
+            if (status != RegStatus::Ok) {
+                failedAt = i;
+                return status;
+            }
+        }
+        return RegStatus::Ok;
+    }
+    return hive_.update([&](HiveDocument& doc, bool& changed) {
+        changed = doc.addKey(*parts);
+        for (const auto& [name, value] : values) {
+            if (doc.value(*parts, name) != value) {
+                doc.setValue(*parts, name, value);
+                changed = true;
+            }
+        }
+        return RegStatus::Ok;
+    });
+}
+
 }  // namespace qv::platform

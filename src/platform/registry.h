@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <utility>
+#include <vector>
+
 #include "platform/autostart_dir.h"
 #include "platform/hive_file.h"
 #include "platform/registry_types.h"
@@ -68,9 +71,23 @@ class Registry {
     virtual RegStatus setValue(const RegKey& key, const QString& name, const RegValue& value);
     // A missing value is no error.
     virtual RegStatus deleteValue(const RegKey& key, const QString& name);
+    // Creates the key with its missing parents and writes the values into it
+    // in one replacement of the file: afterwards the key holds all of them or
+    // the file is as it was. On failure, failedAt is the index of the value
+    // that the key cannot hold, or 0 when nothing could be written at all.
+    using NamedValue = std::pair<QString, RegValue>;
+    virtual RegStatus createKeyWithValues(QStringView path, const std::vector<NamedValue>& values,
+                                          size_t& failedAt);
     void closeKey(RegKey& key) { key.close(); }
 
     QString hivePath() const { return hive_.path(); }
+    // How many times an unreadable hive file has been moved aside in this run.
+    uint64_t unreadableCount() const { return hive_.movedAsideCount(); }
+
+    // Who is told when the hive file was found unreadable and moved aside.
+    void setUnreadableHandler(UnreadableHiveHandler handler) {
+        hive_.setUnreadableHandler(std::move(handler));
+    }
 
     // Test seam: see BeforeReplaceHook. Applies to the hive file and the
     // autostart entries.

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,7 +56,41 @@ bool writeAll(int fd, const QByteArray& data) {
     return true;
 }
 
+// Hidden temporaries of earlier writes of the file that died before their
+// rename ("." + name + "." + six characters, as mkstemp makes them). A write
+// takes milliseconds: one that is older than a minute is no longer running.
+void removeStaleTemporaries(const QFileInfo& target) {
+    constexpr qint64 kStaleAfterSeconds = 60;
+    const QDir dir = target.absoluteDir();
+    const QString prefix = QLatin1Char('.') + target.fileName() + QLatin1Char('.');
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto entries =
+        dir.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& e : entries) {
+        const QString tail = e.fileName().mid(prefix.size());
+        const bool fromMkstemp =
+            std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (fromMkstemp && !e.isSymLink() &&
+            e.lastModified().toUTC().secsTo(now) > kStaleAfterSeconds) {
+            ::unlink(QFile::encodeName(e.absoluteFilePath()).constData());
+        }
+    }
+}
+
 }  // namespace
+
+QString resolveSymlinks(const QString& path) {
+    constexpr int kMaxLinks = 40;
+    QString p = path;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        const QFileInfo info(p);
+        if (!info.isSymLink()) {
+            return p;
+        }
+        p = info.symLinkTarget();
+    }
+    return p;
+}
 
 RegStatus readWholeFile(const QString& path, QByteArray& out) {
     out.clear();
@@ -81,9 +117,11 @@ RegStatus readWholeFile(const QString& path, QByteArray& out) {
     return status;
 }
 
-RegStatus writeFileAtomically(const QString& path, const QByteArray& data, unsigned mode,
+RegStatus writeFileAtomically(const QString& linkOrPath, const QByteArray& data, unsigned mode,
                               const BeforeReplaceHook& beforeReplace) {
+    const QString path = resolveSymlinks(linkOrPath);
     const QFileInfo info(path);
+    removeStaleTemporaries(info);
     QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") +
                                         info.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(temp.data());

@@ -24,8 +24,15 @@ RegStatus readWholeFile(const QString& path, QByteArray& out);
 // flushed and synced, then renamed over the old one. (The directory is not
 // synced: that would only make the rename durable sooner, at twice the cost.)
 // A new file gets the mode given; an existing one keeps its own.
+// A path that is a symbolic link (a dotfile manager's) keeps its link: the
+// file it points at is replaced. Temporary files left behind by a write that
+// died before its rename are removed once they are a minute old.
 RegStatus writeFileAtomically(const QString& path, const QByteArray& data, unsigned mode,
                               const BeforeReplaceHook& beforeReplace = {});
+
+// The file a path finally names: symbolic links followed (at most 40 of them),
+// the path itself when it is no link.
+QString resolveSymlinks(const QString& path);
 
 // Creates the directory with its missing parents.
 RegStatus makeDirectory(const QString& path);

@@ -47,12 +47,13 @@ void VirtualClock::post(std::function<void()> fn) {
 }
 
 void VirtualClock::flushPosted() {
-    // Posted work may post more; it runs in the same pass, in order.
-    for (size_t i = 0; i < posted_.size(); ++i) {
-        auto fn = std::move(posted_[i]);
+    // Posted work may post more, or run a nested loop that flushes too: each
+    // item leaves the queue before it runs, so nothing runs twice or is lost.
+    while (!posted_.empty()) {
+        auto fn = std::move(posted_.front());
+        posted_.pop_front();
         fn();
     }
-    posted_.clear();
 }
 
 void VirtualClock::arm(VirtualTimer* t, int32_t ms) {

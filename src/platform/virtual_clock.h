@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "platform/timer.h"
@@ -27,7 +28,8 @@ class VirtualClock final : public Clock {
     // Runs what was posted, then every tick due within ms (and what those
     // ticks post, at their moment), then sets the time to now + ms.
     void advance(int64_t ms);
-    // Runs what was posted, without moving time.
+    // Runs what was posted, without moving time. Safe to call from posted
+    // work or a tick, as a nested message loop would.
     void flushPosted();
     // Delivers ticks up to the next due time and returns it; -1 when no timer runs.
     int64_t advanceToNextTick();
@@ -44,7 +46,7 @@ class VirtualClock final : public Clock {
     int64_t now_ = 0;
     uint64_t armSeq_ = 0;
     std::vector<class VirtualTimer*> timers_;
-    std::vector<std::function<void()>> posted_;
+    std::deque<std::function<void()>> posted_;
 };
 
 }  // namespace qv::platform

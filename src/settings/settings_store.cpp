@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "lang/caption_sets.h"
 #include "platform/error.h"
 
 namespace qv {
@@ -62,29 +64,56 @@ SettingsStore::SettingsStore(platform::Registry& registry, Settings& settings,
     : registry_(registry), settings_(settings), executablePath_(std::move(executablePath)) {}
 
 void SettingsStore::failToSet(std::string_view name) {
-    throw platform::ApplicationError(
-        QStringLiteral("Failed to set data for '%1'").arg(nameOf(name)));
+    throw platform::ApplicationError(failedToSetData(nameOf(name)));
 }
 
 void SettingsStore::ensureStoreDefaults() {
     RegKey key;
-    if (registry_.openKey(kSettingsKey, key) == RegStatus::Ok) {
+    const RegStatus opened = registry_.openKey(kSettingsKey, key);
+    // A file moved aside here is replaced by the defaults, not by live values.
+    seenUnreadable_ = registry_.unreadableCount();
+    if (opened == RegStatus::Ok) {
         return;
     }
-    if (registry_.createKey(kSettingsKey, key) != RegStatus::Ok) {
-        failToSet(kStoredValues.front().name);
-    }
+    // One replacement of the file: a first start that is killed half way
+    // leaves no key or the whole key, never a key that would stop the loads.
+    std::vector<platform::Registry::NamedValue> values;
     for (const StoredValue& row : kStoredValues) {
-        if (registry_.setValue(key, nameOf(row.name), defaultOf(row)) != RegStatus::Ok) {
-            failToSet(row.name);
-        }
+        values.emplace_back(nameOf(row.name), defaultOf(row));
     }
+    size_t failedAt = 0;
+    if (registry_.createKeyWithValues(kSettingsKey, values, failedAt) != RegStatus::Ok) {
+        failToSet(kStoredValues[failedAt].name);
+    }
+}
+
+bool SettingsStore::keyWasMovedAside() {
+    const uint64_t count = registry_.unreadableCount();
+    const bool moved = count != seenUnreadable_;
+    seenUnreadable_ = count;
+    return moved;
+}
+
+platform::RegStatus SettingsStore::writeWholeKey(size_t& failedAt) {
+    std::vector<platform::Registry::NamedValue> values;
+    for (const StoredValue& row : kStoredValues) {
+        values.emplace_back(nameOf(row.name), storedForm(row));
+    }
+    return registry_.createKeyWithValues(kSettingsKey, values, failedAt);
 }
 
 void SettingsStore::reloadSettings(Names names) {
     checkNames(names);
     RegKey key;
-    if (registry_.openKey(kSettingsKey, key) != RegStatus::Ok) {
+    const RegStatus opened = registry_.openKey(kSettingsKey, key);
+    if (keyWasMovedAside()) {
+        // The file was unreadable: the values in use are all there is now, and
+        // they go to a new file at once. Loads never report, so neither does this.
+        size_t failedAt = 0;
+        (void)writeWholeKey(failedAt);
+        return;
+    }
+    if (opened != RegStatus::Ok) {
         return;
     }
     for (std::string_view name : names) {
@@ -162,13 +191,26 @@ void SettingsStore::storeSettings(Names names) {
         return;
     }
     RegKey key;
-    if (registry_.createKey(kSettingsKey, key) != RegStatus::Ok) {
-        failToSet(names.front());
-    }
-    for (std::string_view name : names) {
-        if (registry_.setValue(key, nameOf(name), storedForm(rowFor(name))) != RegStatus::Ok) {
-            failToSet(name);
+    (void)registry_.openKey(kSettingsKey, key);
+    if (!keyWasMovedAside()) {
+        if (registry_.createKey(kSettingsKey, key) != RegStatus::Ok) {
+            failToSet(names.front());
         }
+        for (std::string_view name : names) {
+            if (registry_.setValue(key, nameOf(name), storedForm(rowFor(name))) != RegStatus::Ok) {
+                failToSet(name);
+            }
+        }
+        if (!keyWasMovedAside()) {
+            return;
+        }
+    }
+    // The file was unreadable and has been moved aside: a key holding only
+    // these values would stop the next start's loads at the first missing
+    // one, so every value in use is written, in one replacement.
+    size_t failedAt = 0;
+    if (writeWholeKey(failedAt) != RegStatus::Ok) {
+        failToSet(kStoredValues[failedAt].name);
     }
 }
 

@@ -28,9 +28,13 @@ class SettingsStore {
 
     SettingsStore(platform::Registry& registry, Settings& settings, QString executablePath);
 
-    // On a user's first run (the key does not open): creates the key and
-    // writes the 22 defaults in order. A key that exists is left as it is,
-    // even with values missing. Throws as the writes do.
+    // On a user's first run (the key does not open): creates the key with
+    // the 22 defaults in one write. A key that exists is left as it is, even
+    // with values missing. Throws as the writes do, naming the first value.
+    //
+    // When an operation finds the settings file unreadable (it is moved aside
+    // by the registry), the key is written anew whole: with the defaults at a
+    // first run, else with every value in use, so that it stays complete.
     void ensureStoreDefaults();
 
     // Reads the named values in order into the live fields. Stops silently at
@@ -59,10 +63,14 @@ class SettingsStore {
     bool loadValue(const platform::RegKey& key, const StoredValue& row);
     platform::RegValue storedForm(const StoredValue& row);
     [[noreturn]] static void failToSet(std::string_view name);
+    // True once after the registry moved an unreadable file aside.
+    bool keyWasMovedAside();
+    platform::RegStatus writeWholeKey(size_t& failedAt);
 
     platform::Registry& registry_;
     Settings& settings_;
     QString executablePath_;
+    uint64_t seenUnreadable_ = 0;
 };
 
 }  // namespace qv

@@ -6,11 +6,15 @@
 
 #include "platform/dialogs.h"
 #include "platform/doubles/event_log.h"
+#include "platform/virtual_clock.h"
 
 namespace qv::platform {
 
-// Answers modal questions from queues instead of a nested message loop.
-// A message box with no queued answer is answered OK.
+// Answers modal questions from queues. While a box or a dialog is "open",
+// the work that a real nested message loop would let through runs: what was
+// posted and every tick due at that moment (on the virtual clock given), or
+// whatever whileBoxShown does in its place. A message box with no queued
+// answer is answered OK.
 class ScriptedDialogs final : public Dialogs {
   public:
     struct Box {
@@ -20,23 +24,24 @@ class ScriptedDialogs final : public Dialogs {
         MsgIcon icon;
     };
 
-    explicit ScriptedDialogs(EventLog& log) : log_(log) {}
+    explicit ScriptedDialogs(EventLog& log, VirtualClock* clock = nullptr)
+        : log_(log), clock_(clock) {}
 
     std::deque<MsgAnswer> answers;
     std::deque<std::optional<FontSpec>> fonts;
     std::deque<std::optional<QString>> pictures;
     std::vector<Box> boxes;
     std::vector<QString> helpFiles;
-    // Runs while a box is up, as the nested message loop would let timers run.
+    // Runs while a box is up in place of the nested loop's due work. A test
+    // that needs a box during which nothing at all happens says so by
+    // setting this to a function that does nothing.
     std::function<void(const Box&)> whileBoxShown;
 
     MsgAnswer messageBox(const QString& text, const QString& caption, MsgButtons buttons,
                          MsgIcon icon) override {
         boxes.push_back({text, caption, buttons, icon});
         log_.add("box: " + text.toStdString());
-        if (whileBoxShown) {
-            whileBoxShown(boxes.back());
-        }
+        nestedLoop(boxes.back());
         if (answers.empty()) {
             return MsgAnswer::Ok;
         }
@@ -46,6 +51,7 @@ class ScriptedDialogs final : public Dialogs {
     }
     std::optional<FontSpec> chooseFont(const FontSpec&, int, int) override {
         log_.add("font dialog");
+        nestedLoop({});
         if (fonts.empty()) {
             return std::nullopt;
         }
@@ -56,6 +62,7 @@ class ScriptedDialogs final : public Dialogs {
     std::optional<QString> openPicture(const QString& title, const QString&,
                                        const QString&) override {
         log_.add("picture dialog: " + title.toStdString());
+        nestedLoop({});
         if (pictures.empty()) {
             return std::nullopt;
         }
@@ -69,7 +76,16 @@ class ScriptedDialogs final : public Dialogs {
     }
 
   private:
+    void nestedLoop(const Box& box) {
+        if (whileBoxShown) {
+            whileBoxShown(box);
+        } else if (clock_ != nullptr) {
+            clock_->advance(0);
+        }
+    }
+
     EventLog& log_;
+    VirtualClock* clock_;
 };
 
 }  // namespace qv::platform

@@ -74,6 +74,16 @@ class FailingRegistry : public Registry {
     RegStatus setValue(const RegKey& key, const QString& name, const RegValue& value) override {
         return name == failOn ? RegStatus::AccessDenied : Registry::setValue(key, name, value);
     }
+    RegStatus createKeyWithValues(QStringView path, const std::vector<NamedValue>& values,
+                                  size_t& failedAt) override {
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (values[i].first == failOn) {
+                failedAt = i;
+                return RegStatus::AccessDenied;
+            }
+        }
+        return Registry::createKeyWithValues(path, values, failedAt);
+    }
 };
 
 // A registry whose run value is whatever the test puts there.
@@ -396,13 +406,15 @@ TEST_F(Store, FailedWriteThrowsAtThatValueAndKeepsTheEarlierOnes) {
     EXPECT_EQ(stored("e4"), RegValue::fromDword(30));
 }
 
-TEST_F(Store, FailedDefaultEndsTheFirstRunAtThatValue) {
+// The first run's defaults are one write: a value that cannot be stored is
+// named, and nothing of the key is written, so the next start tries again.
+TEST_F(Store, FailedDefaultNamesThatValueAndWritesNothing) {
     auto reg = registry();
     reg->failOn = "fnm";
     SettingsStore store(*reg, settings, kExe);
     EXPECT_EQ(errorText([&] { store.ensureStoreDefaults(); }), "Failed to set data for 'fnm'");
-    EXPECT_EQ(stored("fsz"), RegValue::fromDword(12));
-    EXPECT_EQ(stored("fch"), std::nullopt);
+    EXPECT_EQ(stored("e1"), std::nullopt);
+    EXPECT_EQ(stored("fsz"), std::nullopt);
 }
 
 // A key that cannot be created fails at the first value of the list.

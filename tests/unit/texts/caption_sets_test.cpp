@@ -221,9 +221,6 @@ TEST(MessageTexts, TextCaptionAndRuleOfEveryBox) {
 
 TEST(FixedTexts, ValuesAndErrorFormats) {
     EXPECT_EQ(tableText(kApplicationTitle), u("Quorvalent2.0"));
-    EXPECT_EQ(tableText(kMainWindowCaption), u("Fm"));
-    EXPECT_EQ(tableText(kPictureWindowCaption), u("Form1"));
-    EXPECT_EQ(tableText(kOkText), u("OK"));
     EXPECT_EQ(tableText(kMenuSeparator), u("-"));
     EXPECT_EQ(tableText(kPictureOpenTitle), u("Выбор картинки для упражнения 7"));
     EXPECT_EQ(tableText(kPictureOpenFilter),

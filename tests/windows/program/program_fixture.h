@@ -41,6 +41,8 @@ class Program {
         : dirs_{tmp_.filePath(QStringLiteral("config/Quorvalent")),
                 tmp_.filePath(QStringLiteral("config/autostart"))},
           registry(dirs_) {}
+    // A program on directories of the test's, for scenarios over two runs.
+    explicit Program(const platform::Registry::Directories& dirs) : dirs_(dirs), registry(dirs_) {}
 
     QTemporaryDir tmp_;
     platform::Registry::Directories dirs_;
@@ -50,7 +52,7 @@ class Program {
     platform::RecordingTray tray{log};
     platform::RecordingMedia media{clock, log};
     platform::RecordingSound sound{log};
-    platform::ScriptedDialogs dialogs{log};
+    platform::ScriptedDialogs dialogs{log, &clock};
     std::unique_ptr<App> app;
     // The video device the program uses: the recorder unless a test gives another.
     platform::MediaDevice* mediaDevice = &media;

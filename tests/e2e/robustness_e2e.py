@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+"""The built program under things that go wrong, on a virtual desktop, with
+the real message boxes.
+
+Usage: robustness_e2e.py PROGRAM SCENARIO [SCREENSHOT_DIR]
+"""
+
+import glob
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Desktop, Failure, wait_until  # noqa: E402
+from tray_e2e import Session, check  # noqa: E402
+
+GARBAGE = b"\x00\x17 not a settings file \xff\xfe\x01"
+
+
+def box_texts(fragment):
+    """The texts of the program's window that holds the fragment, or None."""
+    app = Desktop.application()
+    if app is None:
+        return None
+    texts = [name for _, name in Desktop.texts(app) if name]
+    return texts if any(fragment in t for t in texts) else None
+
+
+def broken_settings(s):
+    """A hand-broken settings file: the user is told, the file is kept, the program runs."""
+    os.makedirs(os.path.dirname(s.hive))
+    with open(s.hive, "wb") as f:
+        f.write(GARBAGE)
+    s.proc = s.d.start_program(s.exe, s.config)
+    texts = wait_until("the notice of the unreadable file",
+                       lambda: box_texts("could not be read"))
+    check(any("Quorvalent2.0" == t for t in texts), f"the notice's caption is missing: {texts}")
+    s.d.screenshot("broken_settings")
+    s.d.key("Return")
+    wait_until("the notice to close", lambda: box_texts("could not be read") is None)
+    s.icon()
+    check(s.proc.poll() is None, "the program ended after the notice")
+    kept = glob.glob(s.hive + ".unreadable-*")
+    check(len(kept) == 1, f"the broken file was not kept aside: {kept}")
+    with open(kept[0], "rb") as f:
+        check(f.read() == GARBAGE, "the kept file is not the broken file byte for byte")
+    text = wait_until("the new settings file", lambda: os.path.exists(s.hive) and s.hive_bytes())
+    check(text.decode("utf-8").count("=") == 22, "the new settings file is not whole")
+
+
+def unwritable_settings(s):
+    """The settings folder cannot be made: the error box, then the program ends."""
+    os.makedirs(s.config)
+    blocker = os.path.join(s.config, "Quorvalent")
+    with open(blocker, "wb") as f:
+        f.write(b"in the way")
+    s.proc = s.d.start_program(s.exe, s.config)
+    texts = wait_until("the error box", lambda: box_texts("Failed to set data"))
+    check("Failed to set data for 'e1'" in texts, f"the error box reads {texts}")
+    s.d.screenshot("unwritable_settings")
+    check(s.d.docked_icon() is None, "a tray icon was put in place")
+    s.d.key("Return")
+    rc = s.ended()
+    check(rc not in (0, None) and rc > 0, f"the program ended with {rc}, not with a failure")
+    check(sorted(os.listdir(s.config)) == ["Quorvalent"], f"files made: {os.listdir(s.config)}")
+    with open(blocker, "rb") as f:
+        check(f.read() == b"in the way", "the file in the way was changed")
+
+
+def close_request_ends(s):
+    """Alt+F4 on the main window during a rest ends the program as unloading does."""
+    icon = s.start()
+    before = wait_until("the settings file", lambda: os.path.exists(s.hive) and s.hive_bytes())
+    s.past_start_up()
+    menu = s.menu(icon)
+    s.d.choose(menu, "Start")
+
+    def main_window():
+        for w in s.d.search("--onlyvisible", "--classname", "^quorvalent$"):
+            if w != icon[0] and s.d.geometry(w)[2] == 785:
+                return w
+        return None
+
+    w = wait_until("the main window", main_window)
+    names = s.d.run("xdotool", "getwindowname", str(w)).stdout.strip()
+    check(names == "Quorvalent2.0", f"the window manager sees the title {names!r}")
+    s.d.run("xdotool", "windowactivate", "--sync", str(w))
+    time.sleep(0.2)  # the window manager gives the focus
+    s.d.key("alt+F4")
+    check(s.ended() == 0, f"the program ended with {s.proc.returncode}")
+    wait_until("the icon to leave the tray", lambda: s.d.docked_icon() is None)
+    check(s.hive_bytes() == before, "the settings file changed at the close")
+
+
+SCENARIOS = {
+    "broken_settings": broken_settings,
+    "unwritable_settings": unwritable_settings,
+    "close_request_ends": close_request_ends,
+}
+
+
+def main():
+    if len(sys.argv) < 3 or sys.argv[2] not in SCENARIOS:
+        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
+        return 2
+    exe = os.path.abspath(sys.argv[1])
+    keep = sys.argv[3] if len(sys.argv) > 3 else None
+    if keep:
+        os.makedirs(keep, exist_ok=True)
+        stale = os.path.join(keep, sys.argv[2] + "_failed.png")
+        if os.path.exists(stale):
+            os.remove(stale)
+    with Desktop(tray_host=True, keep=keep) as d:
+        try:
+            SCENARIOS[sys.argv[2]](Session(exe, d))
+        except Failure as e:
+            print(f"{sys.argv[2]}: FAIL: {e}", file=sys.stderr)
+            print("program's output:\n" + d.program_log(), file=sys.stderr)
+            if keep:
+                d.screenshot(sys.argv[2] + "_failed")
+            return 1
+    print(f"{sys.argv[2]}: ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
