@@ -36,9 +36,7 @@ class HiveFile {
     RegStatus update(const Change& change);
 
     void setBeforeReplaceHook(BeforeReplaceHook hook) { beforeReplace_ = std::move(hook); }
-    void setUnreadableHandler(UnreadableHiveHandler handler) {
-        onUnreadable_ = std::move(handler);
-    }
+    void setUnreadableHandler(UnreadableHiveHandler handler) { onUnreadable_ = std::move(handler); }
     // How many unreadable files have been moved aside by this object.
     uint64_t movedAsideCount() const { return movedAside_; }
 

@@ -93,7 +93,8 @@ void VirtualClock::advance(int64_t ms) {
         t->fire();
         flushPosted();
     }
-    now_ = target;
+    // A nested loop inside a tick may have moved time further on already.
+    now_ = std::max(now_, target);
 }
 
 int64_t VirtualClock::advanceToNextTick() {

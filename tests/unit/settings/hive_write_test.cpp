@@ -25,8 +25,8 @@ class HiveWrite : public ::testing::Test, public RegistryFixture {
   protected:
     // A file that dotfile managers keep in a repository, linked into place.
     QString linkInto(const QString& linkPath, const QByteArray& content) {
-        const QString target = tmp.filePath(QStringLiteral("dotfiles/") +
-                                            QFileInfo(linkPath).fileName());
+        const QString target =
+            tmp.filePath(QStringLiteral("dotfiles/") + QFileInfo(linkPath).fileName());
         QDir().mkpath(QFileInfo(target).absolutePath());
         QDir().mkpath(QFileInfo(linkPath).absolutePath());
         QFile f(target);
