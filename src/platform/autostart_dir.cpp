@@ -181,9 +181,9 @@ std::optional<QByteArray> autostartEntry(const QString& name, const QString& pro
         {QStringLiteral("X-LXQt-Need-Tray"), QStringLiteral("true"), false},
         {QStringLiteral("Hidden"), QString(), true},
     };
-    const auto owned = [&keys](const QString& key) {
-        return std::any_of(keys.begin(), keys.end(),
-                           [&key](const Key& k) { return k.owned && k.name == key; });
+    const auto find = [&keys](const QString& name) {
+        return std::find_if(keys.begin(), keys.end(),
+                            [&name](const Key& k) { return k.name == name; });
     };
 
     QStringList lines = QString::fromUtf8(existing).split(u'\n');
@@ -222,20 +222,28 @@ std::optional<QByteArray> autostartEntry(const QString& name, const QString& pro
         } else {
             const qsizetype eq = line.indexOf(u'=');
             const QString key = eq > 0 ? line.left(eq).trimmed() : QString();
-            if (!key.isEmpty() && (owned(key) || seen.contains(key))) {
+            if (key.isEmpty()) {
+                kept += line;
                 continue;
             }
-            if (!key.isEmpty()) {
-                seen += key;
+            if (seen.contains(key)) {
+                continue;
             }
-            kept += line;
+            seen += key;
+            const auto ours = find(key);
+            if (ours == keys.end() || !ours->owned) {
+                kept += line;
+            } else if (!ours->value.isEmpty()) {  // in its place, so a rewrite moves nothing
+                kept += key + u'=' + ours->value;
+            }
         }
     }
 
+    // Keys the old entry lacks come first, in the order of a new entry.
     QStringList out = head;
     out += kGroup;
     for (const Key& k : keys) {
-        if (!k.value.isEmpty() && (k.owned || !seen.contains(k.name))) {
+        if (!k.value.isEmpty() && !seen.contains(k.name)) {
             out += k.name + u'=' + k.value;
         }
     }

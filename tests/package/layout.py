@@ -92,6 +92,9 @@ def start_from_entry(entry_path, keep=None):
             check(p.poll() is None, f"the program ended ({p.returncode}):\n{d.program_log()}")
             hive = os.path.join(env["XDG_CONFIG_HOME"], "Quorvalent", "hive.reg")
             wait_until("the settings file", lambda: os.path.exists(hive))
+            # Left to itself Qt would have tried Wayland first in this session.
+            check("wayland" not in d.program_log().lower(),
+                  f"the program did not go straight to X11:\n{d.program_log()}")
             if keep:
                 d.screenshot("installed_program")
             return icon

@@ -204,7 +204,8 @@ TEST_F(Autostart, RewriteKeepsWhatOthersAddedAndSwitchesTheEntryOn) {
               RegStatus::Ok);
     const QString path = entryPath(QStringLiteral("Quorvalent"));
     const QByteArray written = readFile(path);
-    EXPECT_TRUE(written.startsWith("# started by hand\n[Desktop Entry]\n")) << written.toStdString();
+    EXPECT_TRUE(written.startsWith("# started by hand\n[Desktop Entry]\n"))
+        << written.toStdString();
     expectValid(path);
     RegValue v;
     ASSERT_EQ(reg->queryValue(key, QStringLiteral("Quorvalent"), v), RegStatus::Ok);
@@ -220,20 +221,19 @@ TEST_F(Autostart, RewriteKeepsWhatOthersAddedAndSwitchesTheEntryOn) {
     }
     EXPECT_EQ(glib[u"exec_argv"].toArray(), QJsonArray{QStringLiteral("/new path/q")});
     const QJsonObject entry = glib[u"groups"][u"Desktop Entry"].toObject();
-    EXPECT_EQ(entry,
-              (QJsonObject{{"Type", "Application"},
-                           {"Name", "Eye rest"},
-                           {"Name[de]", "Augenpause"},
-                           {"Comment", "Reminds you to rest your eyes"},
-                           {"Icon", "quorvalent"},
-                           {"Exec", "\"/new path/q\""},
-                           {"Terminal", "false"},
-                           {"X-GNOME-Autostart-enabled", "true"},
-                           {"X-GNOME-Autostart-Delay", "30"},
-                           {"X-KDE-autostart-phase", "2"},
-                           {"X-LXQt-Need-Tray", "true"},
-                           {"OnlyShowIn", "XFCE;LXQt;"},
-                           {"X-Custom", "kept"}}))
+    EXPECT_EQ(entry, (QJsonObject{{"Type", "Application"},
+                                  {"Name", "Eye rest"},
+                                  {"Name[de]", "Augenpause"},
+                                  {"Comment", "Reminds you to rest your eyes"},
+                                  {"Icon", "quorvalent"},
+                                  {"Exec", "\"/new path/q\""},
+                                  {"Terminal", "false"},
+                                  {"X-GNOME-Autostart-enabled", "true"},
+                                  {"X-GNOME-Autostart-Delay", "30"},
+                                  {"X-KDE-autostart-phase", "2"},
+                                  {"X-LXQt-Need-Tray", "true"},
+                                  {"OnlyShowIn", "XFCE;LXQt;"},
+                                  {"X-Custom", "kept"}}))
         << QJsonDocument(entry).toJson().toStdString();
     EXPECT_EQ(glib[u"groups"][u"X-Vendor Extra"].toObject(), (QJsonObject{{"Exec", "/bin/true"}}));
 }
@@ -246,7 +246,7 @@ TEST_F(Autostart, RewriteOfAFileWithoutEntryGroupMakesAWholeEntry) {
               RegStatus::Ok);
     EXPECT_EQ(readFile(entryPath(QStringLiteral("Quorvalent"))),
               "\n# note\n" + *qv::platform::autostartEntry(QStringLiteral("Quorvalent"),
-                                                          QStringLiteral("/q")));
+                                                           QStringLiteral("/q")));
     expectValid(entryPath(QStringLiteral("Quorvalent")));
 }
 
