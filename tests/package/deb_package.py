@@ -85,7 +85,7 @@ def main():
         shutil.rmtree(tree)
 
         # Lintian refuses to run as root unless told it may.
-        lintian = ["lintian", "--fail-on", "error", "--display-info", "--no-tag-display-limit"]
+        lintian = ["lintian", "--fail-on", "error", "--display-info", "--tag-display-limit", "0"]
         if os.geteuid() == 0:
             lintian.append("--allow-root")
         out = subprocess.run(lintian + [deb], capture_output=True, text=True)
