@@ -20,13 +20,25 @@ QString executablePath() {
     return self.isEmpty() ? QCoreApplication::applicationFilePath() : self;
 }
 
+// The main window's shape, its fixed positions and the XEmbed tray need X11:
+// in a Wayland session the program runs on XWayland. A platform the user
+// chose is kept, and without an X display Qt is left to pick its own.
+void preferX11() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The path is taken before anything else, as the program's module reports it.
     const QString exePath = executablePath();
+    preferX11();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalent"));
+    // Lets the desktop match the windows to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QV_APP_ID));
     // The application title is the error box's caption (App::title); it is
     // not set as Qt's display name, which would be appended to every caption.
     // The program lives in the tray: hiding its last window does not end it.

@@ -1,6 +1,7 @@
 #include "platform/autostart_dir.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QStringList>
 
@@ -124,7 +125,12 @@ RegStatus AutostartDir::set(const QString& name, const RegValue& value,
     if (value.type != RegType::Sz && value.type != RegType::ExpandSz) {
         return RegStatus::InvalidData;
     }
-    const auto entry = autostartEntry(name, value.text);
+    // What a user or the desktop put into an earlier entry is carried over.
+    QByteArray existing;
+    if (readWholeFile(fileFor(name), existing) != RegStatus::Ok) {
+        existing.clear();
+    }
+    const auto entry = autostartEntry(name, value.text, existing);
     if (!entry) {
         return RegStatus::InvalidData;
     }
@@ -142,7 +148,8 @@ RegStatus AutostartDir::remove(const QString& name) const {
     return removeFile(fileFor(name));
 }
 
-std::optional<QByteArray> autostartEntry(const QString& name, const QString& program) {
+std::optional<QByteArray> autostartEntry(const QString& name, const QString& program,
+                                         const QByteArray& existing) {
     const auto exec = execValueFor(program);
     if (!exec) {
         return std::nullopt;
@@ -152,10 +159,97 @@ std::optional<QByteArray> autostartEntry(const QString& name, const QString& pro
     if (title.startsWith(u' ')) {
         title.replace(0, 1, QStringLiteral("\\s"));
     }
-    const QString text = kGroup + QStringLiteral("\nType=Application\nName=") + title +
-                         QStringLiteral("\nComment=Reminds you to rest your eyes\nExec=") + *exec +
-                         QStringLiteral("\nTerminal=false\nX-GNOME-Autostart-enabled=true\n");
-    return text.toUtf8();
+    // Owned keys always carry the program's value (Hidden, the desktop's
+    // "deleted", is dropped: the entry is being switched on). The others are
+    // suggestions that a value already in the entry overrides.
+    struct Key {
+        QString name;
+        QString value;
+        bool owned;
+    };
+    const std::vector<Key> keys = {
+        {QStringLiteral("Type"), QStringLiteral("Application"), true},
+        {QStringLiteral("Name"), title, false},
+        {QStringLiteral("Comment"), QStringLiteral("Reminds you to rest your eyes"), false},
+        {QStringLiteral("Icon"), QStringLiteral("quorvalent"), false},
+        {QStringLiteral("Exec"), *exec, true},
+        {QStringLiteral("Terminal"), QStringLiteral("false"), true},
+        {QStringLiteral("X-GNOME-Autostart-enabled"), QStringLiteral("true"), true},
+        // A tray program started before the panel finds no notification area.
+        {QStringLiteral("X-GNOME-Autostart-Delay"), QStringLiteral("5"), false},
+        {QStringLiteral("X-KDE-autostart-phase"), QStringLiteral("2"), false},
+        {QStringLiteral("X-LXQt-Need-Tray"), QStringLiteral("true"), false},
+        {QStringLiteral("Hidden"), QString(), true},
+    };
+    const auto find = [&keys](const QString& name) {
+        return std::find_if(keys.begin(), keys.end(),
+                            [&name](const Key& k) { return k.name == name; });
+    };
+
+    QStringList lines = QString::fromUtf8(existing).split(u'\n');
+    if (lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r')) {
+            line.chop(1);
+        }
+    }
+    // The first [Desktop Entry] group of the old entry: its keys, first
+    // occurrence only (a key twice in a group is an error to validators).
+    QStringList head;  // comments before the first group
+    QStringList kept;  // the old group's lines that stay
+    QStringList rest;  // every other group, as it was
+    QStringList seen;
+    enum class Where { Head, Entry, Other } where = Where::Head;
+    bool entrySeen = false;
+    for (const QString& line : lines) {
+        const QString t = line.trimmed();
+        if (t.startsWith(u'[')) {
+            where = (t == kGroup && !entrySeen) ? Where::Entry : Where::Other;
+            entrySeen = entrySeen || where == Where::Entry;
+            if (where == Where::Other) {
+                rest += line;
+            }
+            continue;
+        }
+        if (where == Where::Other) {
+            rest += line;
+        } else if (where == Where::Head) {
+            if (t.isEmpty() || t.startsWith(u'#')) {  // a key outside a group means nothing
+                head += line;
+            }
+        } else {
+            const qsizetype eq = line.indexOf(u'=');
+            const QString key = eq > 0 ? line.left(eq).trimmed() : QString();
+            if (key.isEmpty()) {
+                kept += line;
+                continue;
+            }
+            if (seen.contains(key)) {
+                continue;
+            }
+            seen += key;
+            const auto ours = find(key);
+            if (ours == keys.end() || !ours->owned) {
+                kept += line;
+            } else if (!ours->value.isEmpty()) {  // in its place, so a rewrite moves nothing
+                kept += key + u'=' + ours->value;
+            }
+        }
+    }
+
+    // Keys the old entry lacks come first, in the order of a new entry.
+    QStringList out = head;
+    out += kGroup;
+    for (const Key& k : keys) {
+        if (!k.value.isEmpty() && !seen.contains(k.name)) {
+            out += k.name + u'=' + k.value;
+        }
+    }
+    out += kept;
+    out += rest;
+    return (out.join(u'\n') + u'\n').toUtf8();
 }
 
 std::optional<QString> execValueFor(const QString& program) {

@@ -36,9 +36,13 @@ class AutostartDir {
     QString directory_;
 };
 
-// The Desktop Entry text that starts program at log-on.
+// The Desktop Entry text that starts program at log-on, with what desktops
+// need to start a tray program well. existing is the entry written before (or
+// empty): its other keys, comments and groups stay, and values a user gave to
+// the name, comment, icon or start delay are kept.
 // Nothing when the path holds a character a Desktop Entry cannot carry.
-std::optional<QByteArray> autostartEntry(const QString& name, const QString& program);
+std::optional<QByteArray> autostartEntry(const QString& name, const QString& program,
+                                         const QByteArray& existing = {});
 
 // The Exec= value, as written in the file, that starts program and nothing
 // else: one argument in double quotes with ", `, $ and \ escaped, % written as

@@ -36,7 +36,7 @@ void writeAll(const QString& root) {
 
     writePng(root, QStringLiteral("icons/tray_normal.png"), trayIcon(false), QSize(16, 16));
     writePng(root, QStringLiteral("icons/tray_alternate.png"), trayIcon(true), QSize(16, 16));
-    for (int size : {48, 128, 256}) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         writePng(root, QStringLiteral("icons/quorvalent-%1.png").arg(size), appIcon(size),
                  QSize(size, size));
     }

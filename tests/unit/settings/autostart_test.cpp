@@ -1,3 +1,6 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -82,6 +85,36 @@ QStringList shellArguments(const QString& commandLine) {
     return args;
 }
 
+// The entry as GLib reads it (tests/package/desktop_entry_glib.py): its groups
+// and the arguments its launcher makes of Exec=. Empty when GLib's Python
+// bindings are missing; a failure when GLib cannot load the file.
+QJsonObject readByGLib(const QString& path) {
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {qEnvironmentVariable("QV_SOURCE_DIR") +
+                  QStringLiteral("/tests/package/desktop_entry_glib.py"),
+              path});
+    py.waitForFinished();
+    if (py.error() == QProcess::FailedToStart || py.exitCode() == 3) {
+        return {};
+    }
+    EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+}
+
+// Runs desktop-file-validate where it is installed: no complaint at all.
+void expectValid(const QString& path) {
+    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+    if (validator.isEmpty()) {
+        return;
+    }
+    QProcess check;
+    check.start(validator, {path});
+    check.waitForFinished();
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+    EXPECT_EQ(check.readAllStandardOutput(), QByteArray());
+}
+
 QString execLine(const QByteArray& entry) {
     for (const QByteArray& line : entry.split('\n')) {
         if (line.startsWith("Exec=")) {
@@ -111,13 +144,11 @@ TEST_P(AutostartPath, RoundTripsAndQuotesExecByTheDesktopEntryRules) {
     EXPECT_TRUE(exec.startsWith(u'"') && exec.endsWith(u'"')) << exec.toStdString();
     EXPECT_EQ(shellArguments(launcherCommandLine(exec)), QStringList{path});
 
-    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
-    if (!validator.isEmpty()) {
-        QProcess check;
-        check.start(validator, {entryPath(QStringLiteral("Quorvalent"))});
-        check.waitForFinished();
-        EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
-        EXPECT_EQ(check.readAllStandardOutput(), QByteArray());
+    expectValid(entryPath(QStringLiteral("Quorvalent")));
+
+    const QJsonObject glib = readByGLib(entryPath(QStringLiteral("Quorvalent")));
+    if (!glib.isEmpty()) {
+        EXPECT_EQ(glib[u"exec_argv"].toArray(), QJsonArray{path});
     }
 }
 
@@ -137,10 +168,86 @@ TEST_F(Autostart, EntryNamesTheProgramInOneQuotedEscapedArgument) {
               "Type=Application\n"
               "Name=Quorvalent\n"
               "Comment=Reminds you to rest your eyes\n"
+              "Icon=quorvalent\n"
               "Exec=\"/a b/\\\\\"q\\\\\"\\\\$x\\\\`y\\\\`\\\\\\\\z%%\"\n"
               "Terminal=false\n"
-              "X-GNOME-Autostart-enabled=true\n");
+              "X-GNOME-Autostart-enabled=true\n"
+              "X-GNOME-Autostart-Delay=5\n"
+              "X-KDE-autostart-phase=2\n"
+              "X-LXQt-Need-Tray=true\n");
     EXPECT_FALSE(qv::platform::execValueFor(QStringLiteral("/tmp/bell\a")).has_value());
+}
+
+// Writing again over an entry that a user or the desktop changed: what they
+// added stays (comments, keys, other groups, their name and start delay), the
+// entry starts the new path and is switched on, and nothing is doubled.
+TEST_F(Autostart, RewriteKeepsWhatOthersAddedAndSwitchesTheEntryOn) {
+    writeEntry(QStringLiteral("Quorvalent"),
+               "# started by hand\r\n"
+               "[Desktop Entry]\r\n"
+               "Type=Application\n"
+               "Name=Eye rest\n"
+               "Name[de]=Augenpause\n"
+               "Exec=/old/quorvalent --flag\n"
+               "Hidden=true\n"
+               "X-GNOME-Autostart-enabled=false\n"
+               "X-GNOME-Autostart-Delay=30\n"
+               "OnlyShowIn=XFCE;LXQt;\n"
+               "X-Custom=kept\n"
+               "X-Custom=second\n"
+               "\n"
+               "[X-Vendor Extra]\n"
+               "Exec=/bin/true\n");
+    auto reg = makeRegistry();
+    const RegKey key = runKey(*reg);
+    ASSERT_EQ(reg->setValue(key, QStringLiteral("Quorvalent"), RegValue::fromText("/new path/q")),
+              RegStatus::Ok);
+    const QString path = entryPath(QStringLiteral("Quorvalent"));
+    const QByteArray written = readFile(path);
+    EXPECT_TRUE(written.startsWith("# started by hand\n[Desktop Entry]\n"))
+        << written.toStdString();
+    expectValid(path);
+    RegValue v;
+    ASSERT_EQ(reg->queryValue(key, QStringLiteral("Quorvalent"), v), RegStatus::Ok);
+    EXPECT_EQ(v, RegValue::fromText("/new path/q"));
+
+    ASSERT_EQ(reg->setValue(key, QStringLiteral("Quorvalent"), RegValue::fromText("/new path/q")),
+              RegStatus::Ok);
+    EXPECT_EQ(readFile(path), written) << "a second write changed the entry";
+
+    const QJsonObject glib = readByGLib(path);
+    if (glib.isEmpty()) {
+        GTEST_SKIP() << "GLib's Python bindings are not installed";
+    }
+    EXPECT_EQ(glib[u"exec_argv"].toArray(), QJsonArray{QStringLiteral("/new path/q")});
+    const QJsonObject entry = glib[u"groups"][u"Desktop Entry"].toObject();
+    EXPECT_EQ(entry, (QJsonObject{{"Type", "Application"},
+                                  {"Name", "Eye rest"},
+                                  {"Name[de]", "Augenpause"},
+                                  {"Comment", "Reminds you to rest your eyes"},
+                                  {"Icon", "quorvalent"},
+                                  {"Exec", "\"/new path/q\""},
+                                  {"Terminal", "false"},
+                                  {"X-GNOME-Autostart-enabled", "true"},
+                                  {"X-GNOME-Autostart-Delay", "30"},
+                                  {"X-KDE-autostart-phase", "2"},
+                                  {"X-LXQt-Need-Tray", "true"},
+                                  {"OnlyShowIn", "XFCE;LXQt;"},
+                                  {"X-Custom", "kept"}}))
+        << QJsonDocument(entry).toJson().toStdString();
+    EXPECT_EQ(glib[u"groups"][u"X-Vendor Extra"].toObject(), (QJsonObject{{"Exec", "/bin/true"}}));
+}
+
+// An old file that is no desktop entry at all is replaced by a whole one.
+TEST_F(Autostart, RewriteOfAFileWithoutEntryGroupMakesAWholeEntry) {
+    writeEntry(QStringLiteral("Quorvalent"), "Exec=/stray\n\n# note\n");
+    auto reg = makeRegistry();
+    ASSERT_EQ(reg->setValue(runKey(*reg), QStringLiteral("Quorvalent"), RegValue::fromText("/q")),
+              RegStatus::Ok);
+    EXPECT_EQ(readFile(entryPath(QStringLiteral("Quorvalent"))),
+              "\n# note\n" + *qv::platform::autostartEntry(QStringLiteral("Quorvalent"),
+                                                           QStringLiteral("/q")));
+    expectValid(entryPath(QStringLiteral("Quorvalent")));
 }
 
 // Entries written by other hands: the program is the first argument of Exec=;
