@@ -36,6 +36,23 @@ bool hasControl(const QString& text) {
     return false;
 }
 
+// The bytes at the end of a line that begin a UTF-8 sequence the line does
+// not finish: what is left of a character when the file was cut inside it (a
+// full disk, an editor that died). Zero when the line ends in a whole one.
+qsizetype cutCharacterSize(QByteArrayView line) {
+    for (qsizetype n = 1; n <= 3 && n <= line.size(); ++n) {
+        const auto c = static_cast<uchar>(line[line.size() - n]);
+        if (c < 0x80) {
+            return 0;
+        }
+        if (c >= 0xC0) {  // the lead byte says how long its sequence is
+            const qsizetype length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            return length > n ? n : 0;
+        }
+    }
+    return 0;
+}
+
 // The content of a physical line: without "\n" and a "\r" before it.
 QString content(const QByteArray& line) {
     QByteArray bytes = line;
@@ -187,8 +204,11 @@ bool HiveDocument::canHoldName(const QString& name) {
 }
 
 std::optional<HiveDocument> HiveDocument::parse(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString decoded = utf8(bytes);  // decodes only when converted
+    // A file cut inside its last character still reads: the cut can only fall
+    // in a comment (any other line would be malformed), and the writer drops
+    // the remnant before it ends that line.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = utf8(QByteArrayView(bytes).chopped(cutCharacterSize(bytes)));
     if (utf8.hasError() || decoded.isEmpty()) {
         return std::nullopt;
     }
@@ -337,6 +357,9 @@ std::optional<RegValue> HiveDocument::value(const QStringList& path, const QStri
 
 void HiveDocument::terminate(Entry& entry) const {
     if (!entry.raw.endsWith('\n')) {
+        // Only the file's last line can lack its end; the remnant of a cut
+        // character there would be invalid UTF-8 once a line follows it.
+        entry.raw.chop(cutCharacterSize(entry.raw));
         entry.raw += eol_;
     }
 }
