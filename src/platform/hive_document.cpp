@@ -38,19 +38,38 @@ bool hasControl(const QString& text) {
 
 // The bytes at the end of a line that begin a UTF-8 sequence the line does
 // not finish: what is left of a character when the file was cut inside it (a
-// full disk, an editor that died). Zero when the line ends in a whole one.
+// full disk, an editor that died). Zero when the line ends in a whole
+// character, or in bytes that no character starts with.
 qsizetype cutCharacterSize(QByteArrayView line) {
-    for (qsizetype n = 1; n <= 3 && n <= line.size(); ++n) {
-        const auto c = static_cast<uchar>(line[line.size() - n]);
-        if (c < 0x80) {
+    qsizetype lead = line.size();
+    while (lead > 0 && line.size() - lead < 3 &&
+           (static_cast<uchar>(line[lead - 1]) & 0xC0) == 0x80) {
+        --lead;
+    }
+    if (lead == 0) {
+        return 0;
+    }
+    --lead;
+    const auto c = static_cast<uchar>(line[lead]);
+    const qsizetype have = line.size() - lead;
+    const qsizetype length = c >= 0xC2 && c <= 0xDF   ? 2
+                             : c >= 0xE0 && c <= 0xEF ? 3
+                             : c >= 0xF0 && c <= 0xF4 ? 4
+                                                      : 0;
+    if (have >= length) {
+        return 0;  // whole, or not a sequence at all: the decoder judges it
+    }
+    if (have >= 2) {
+        // The second byte's range, where the lead byte narrows it: no overlong
+        // forms, no surrogates, nothing above U+10FFFF.
+        const auto second = static_cast<uchar>(line[lead + 1]);
+        const uchar low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+        const uchar high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+        if (second < low || second > high) {
             return 0;
         }
-        if (c >= 0xC0) {  // the lead byte says how long its sequence is
-            const qsizetype length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-            return length > n ? n : 0;
-        }
     }
-    return 0;
+    return have;
 }
 
 // The content of a physical line: without "\n" and a "\r" before it.

@@ -56,13 +56,14 @@ const std::array<QString, 10> kTexts = {
 
 RegValue pickValue(FuzzedDataProvider& in) {
     switch (in.ConsumeIntegralInRange(0, 2)) {
-    case 0:
-        return RegValue::fromDword(in.ConsumeIntegral<int32_t>());
-    case 1:
-        return RegValue::fromText(kTexts[in.ConsumeIntegralInRange<size_t>(0, kTexts.size() - 1)]);
-    default:
-        return RegValue::fromText(kTexts[in.ConsumeIntegralInRange<size_t>(0, kTexts.size() - 1)],
-                                  RegType::ExpandSz);
+        case 0:
+            return RegValue::fromDword(in.ConsumeIntegral<int32_t>());
+        case 1:
+            return RegValue::fromText(
+                kTexts[in.ConsumeIntegralInRange<size_t>(0, kTexts.size() - 1)]);
+        default:
+            return RegValue::fromText(
+                kTexts[in.ConsumeIntegralInRange<size_t>(0, kTexts.size() - 1)], RegType::ExpandSz);
     }
 }
 
@@ -103,26 +104,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QStringList& path = kPaths[in.ConsumeIntegralInRange<size_t>(0, kPaths.size() - 1)];
         const QString& name = kNames[in.ConsumeIntegralInRange<size_t>(0, kNames.size() - 1)];
         switch (in.ConsumeIntegralInRange(0, 2)) {
-        case 0: {
-            const RegValue value = pickValue(in);
-            doc->setValue(path, name, value);
-            if (doc->value(path, name) != std::optional<RegValue>(value) || !doc->hasKey(path)) {
-                __builtin_trap();
+            case 0: {
+                const RegValue value = pickValue(in);
+                doc->setValue(path, name, value);
+                if (doc->value(path, name) != std::optional<RegValue>(value) ||
+                    !doc->hasKey(path)) {
+                    __builtin_trap();
+                }
+                break;
             }
-            break;
-        }
-        case 1:
-            doc->addKey(path);
-            if (!doc->hasKey(path)) {
-                __builtin_trap();
-            }
-            break;
-        default:
-            doc->removeValue(path, name);
-            if (doc->value(path, name)) {
-                __builtin_trap();
-            }
-            break;
+            case 1:
+                doc->addKey(path);
+                if (!doc->hasKey(path)) {
+                    __builtin_trap();
+                }
+                break;
+            default:
+                doc->removeValue(path, name);
+                if (doc->value(path, name)) {
+                    __builtin_trap();
+                }
+                break;
         }
         checkReadsBack(*doc);
     }
