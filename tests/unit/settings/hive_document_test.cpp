@@ -81,6 +81,7 @@ struct CutCase {
     const char* label;
     QByteArray before;
     QByteArray after;  // once a value is set in a new key
+    friend void PrintTo(const CutCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class CutLastCharacter : public ::testing::TestWithParam<CutCase> {};
@@ -118,6 +119,10 @@ TEST(HiveDocumentReader, RefusesInvalidTextThatIsNoCut) {
              QByteArray("REGEDIT4\n;\xA9"),           // a continuation byte with no lead
              QByteArray("REGEDIT4\n;\xC3\xA9\xA9"),   // one too many
              QByteArray("REGEDIT4\n;\xFF"),           // never in UTF-8
+             QByteArray("REGEDIT4\n;\xC0"),           // would be an overlong form
+             QByteArray("REGEDIT4\n;\xE0\x80"),       // the same, in three bytes
+             QByteArray("REGEDIT4\n;\xED\xA0"),       // would be a surrogate
+             QByteArray("REGEDIT4\n;\xF4\x90\x80"),   // would be above U+10FFFF
              QByteArray("REGEDIT4\n;\xC3\n"),         // cut, then a line end
              QByteArray("REGEDIT4\n;\xE2\x82;\n;x"),  // cut in the middle of the file
              QByteArray("REGEDIT4\xD0"),              // the header
