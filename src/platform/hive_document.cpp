@@ -36,6 +36,42 @@ bool hasControl(const QString& text) {
     return false;
 }
 
+// The bytes at the end of a line that begin a UTF-8 sequence the line does
+// not finish: what is left of a character when the file was cut inside it (a
+// full disk, an editor that died). Zero when the line ends in a whole
+// character, or in bytes that no character starts with.
+qsizetype cutCharacterSize(QByteArrayView line) {
+    qsizetype lead = line.size();
+    while (lead > 0 && line.size() - lead < 3 &&
+           (static_cast<uchar>(line[lead - 1]) & 0xC0) == 0x80) {
+        --lead;
+    }
+    if (lead == 0) {
+        return 0;
+    }
+    --lead;
+    const auto c = static_cast<uchar>(line[lead]);
+    const qsizetype have = line.size() - lead;
+    const qsizetype length = c >= 0xC2 && c <= 0xDF   ? 2
+                             : c >= 0xE0 && c <= 0xEF ? 3
+                             : c >= 0xF0 && c <= 0xF4 ? 4
+                                                      : 0;
+    if (have >= length) {
+        return 0;  // whole, or not a sequence at all: the decoder judges it
+    }
+    if (have >= 2) {
+        // The second byte's range, where the lead byte narrows it: no overlong
+        // forms, no surrogates, nothing above U+10FFFF.
+        const auto second = static_cast<uchar>(line[lead + 1]);
+        const uchar low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+        const uchar high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+        if (second < low || second > high) {
+            return 0;
+        }
+    }
+    return have;
+}
+
 // The content of a physical line: without "\n" and a "\r" before it.
 QString content(const QByteArray& line) {
     QByteArray bytes = line;
@@ -187,8 +223,11 @@ bool HiveDocument::canHoldName(const QString& name) {
 }
 
 std::optional<HiveDocument> HiveDocument::parse(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString decoded = utf8(bytes);  // decodes only when converted
+    // A file cut inside its last character still reads: the cut can only fall
+    // in a comment (any other line would be malformed), and the writer drops
+    // the remnant before it ends that line.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = utf8(QByteArrayView(bytes).chopped(cutCharacterSize(bytes)));
     if (utf8.hasError() || decoded.isEmpty()) {
         return std::nullopt;
     }
@@ -337,6 +376,9 @@ std::optional<RegValue> HiveDocument::value(const QStringList& path, const QStri
 
 void HiveDocument::terminate(Entry& entry) const {
     if (!entry.raw.endsWith('\n')) {
+        // Only the file's last line can lack its end; the remnant of a cut
+        // character there would be invalid UTF-8 once a line follows it.
+        entry.raw.chop(cutCharacterSize(entry.raw));
         entry.raw += eol_;
     }
 }

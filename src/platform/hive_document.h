@@ -25,7 +25,9 @@ class HiveDocument {
     // A new file: the header and a blank line.
     HiveDocument();
     // Nothing when the text is not a hive file (not UTF-8, no header, a line
-    // that is neither a comment, a section, nor a well-formed value).
+    // that is neither a comment, a section, nor a well-formed value). A file
+    // cut inside its last character reads; the remnant goes when a write
+    // ends that line.
     static std::optional<HiveDocument> parse(const QByteArray& bytes);
     QByteArray serialize() const;
 

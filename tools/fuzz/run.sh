@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets for the JPEG loader and the AVI reader with
-# clang (AddressSanitizer and UndefinedBehaviorSanitizer) and runs each.
-# Usage: tools/fuzz/run.sh [seconds per target, default 180] [jpeg|avi ...]
+# Builds the libFuzzer targets for the JPEG loader, the AVI reader and the
+# settings file with clang (AddressSanitizer and UndefinedBehaviorSanitizer)
+# and runs each.
+# Usage: tools/fuzz/run.sh [seconds per target, default 180] [jpeg|avi|hive ...]
 # Crashing inputs land in build-fuzz/<target>/; once fixed, keep each in
-# tests/data/bad/ with a case in tests/unit/media/ that reads it.
+# tests/data/bad/ with a unit test case that reads it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 secs=${1:-180}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(jpeg avi)
+[ ${#targets[@]} -gt 0 ] || targets=(jpeg avi hive)
 
 if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
     echo "fuzz: installing clang and its fuzzer runtime"
@@ -22,13 +23,16 @@ qt_flags=$(pkg-config --cflags Qt6Gui)
 qt_libs=$(pkg-config --libs Qt6Gui)
 san="-fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined"
 common=(-std=c++20 -g -O1 -fPIC -Isrc -Itests/unit/media $qt_flags)
-lib_sources=(src/platform/jpeg_loader.cpp src/platform/avi_reader.cpp)
+lib_sources=(src/platform/jpeg_loader.cpp src/platform/avi_reader.cpp src/platform/hive_document.cpp)
 
 clang++ "${common[@]}" -O2 tools/fuzz/make_seeds.cpp tests/unit/media/media_testkit.cpp \
     -o "$out/make_seeds" $qt_libs -ljpeg
 "$out/make_seeds" "$out/seeds/jpeg" "$out/seeds/avi"
 cp tests/data/bad/*.jpg "$out/seeds/jpeg/" 2>/dev/null || true
 cp tests/data/bad/*.avi "$out/seeds/avi/" 2>/dev/null || true
+mkdir -p "$out/seeds/hive"
+cp tools/fuzz/seeds/hive/*.reg "$out/seeds/hive/"
+cp tests/data/bad/*.reg "$out/seeds/hive/" 2>/dev/null || true
 
 for t in "${targets[@]}"; do
     # shellcheck disable=SC2086
