@@ -1,7 +1,12 @@
 #include "exercise/picture_dialog.h"
 
+#include <QApplication>
+#include <QWindow>
+
 #include "app/app.h"
+#include "exercise/relaxation_picture.h"
 #include "lang/apply_captions.h"
+#include "platform/dialogs.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
 
@@ -31,6 +36,7 @@ TFm_pic::TFm_pic(App& app)
     }
     applyDesignTexts(PictureDialogTexts, *this);
     Size_pic->setOnClick([this] { app_.settings.pictureSize = Size_pic->itemIndex(); });
+    connect(But_pic, &QPushButton::clicked, this, app_.guard([this] { But_picClick(); }));
     connect(Button1, &QPushButton::clicked, this, app_.guard([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, app_.guard([this] { Button2Click(); }));
     FormCreate();
@@ -44,6 +50,30 @@ void TFm_pic::FormCreate() {
 void TFm_pic::followLoadedPictureSize() {
     Size_pic->setItemIndex(app_.settings.pictureSize);
     app_.settings.pictureSize = Size_pic->itemIndex();
+}
+
+void TFm_pic::setVisible(bool visible) {
+    // Opened from the settings dialog, which is modal: as that dialog's
+    // transient the picture dialog takes input too, and stays above it.
+    if (visible && !isVisible()) {
+        QWidget* modal = QApplication::activeModalWidget();
+        create();
+        if (QWindow* own = windowHandle()) {
+            own->setTransientParent(modal != nullptr && modal != this ? modal->windowHandle()
+                                                                      : nullptr);
+        }
+    }
+    QDialog::setVisible(visible);
+}
+
+void TFm_pic::But_picClick() {
+    const std::optional<QString> file = app_.services.dialogs.openPicture(
+        tableText(kPictureOpenTitle), tableText(kPictureOpenFilter),
+        tableText(kPictureDefaultExtension));
+    if (!file) {
+        return;
+    }
+    loadRelaxationPicture(app_, *file);
 }
 
 void TFm_pic::Button1Click() {

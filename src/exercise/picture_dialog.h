@@ -16,10 +16,13 @@ class TFm_pic : public QDialog {
     explicit TFm_pic(App& app);
 
     void FormCreate();
+    // Runs the open-picture dialog; the chosen file goes into the holders.
+    void But_picClick();
     void Button1Click();
     void Button2Click();
     // The size choice shows the value a load put into the settings.
     void followLoadedPictureSize();
+    void setVisible(bool visible) override;
 
     QPushButton* But_pic = nullptr;
     RadioGroup* Size_pic = nullptr;

@@ -1,8 +1,12 @@
 #include "exercise/relaxation_picture.h"
 
+#include <QPixmap>
+
 #include "app/app.h"
 #include "app/main_window.h"
 #include "exercise/picture_window.h"
+#include "platform/error.h"
+#include "platform/jpeg_loader.h"
 
 namespace qv {
 
@@ -13,6 +17,20 @@ void showRelaxationPicture(App& app) {
         return;
     }
     app.Form1().Show();
+}
+
+void loadRelaxationPicture(App& app, const QString& path) {
+    // One decode serves the three holders: they show the same picture, and
+    // only its top-left corner, so a large photo costs no more than that.
+    auto image = platform::loadJpegFile(path, {}, {kLargestPictureHolder, {}, nullptr});
+    if (!image) {
+        throw platform::ApplicationError(image.error());
+    }
+    const QPixmap picture = QPixmap::fromImage(std::move(image.value()));
+    TFm& fm = app.Fm();
+    fm.Pic->setPixmap(picture);
+    fm.pic_en->setPixmap(picture);
+    app.Form1().Image1->setPixmap(picture);
 }
 
 }  // namespace qv

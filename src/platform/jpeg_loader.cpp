@@ -1,7 +1,9 @@
 #include "platform/jpeg_loader.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <QFile>
 
@@ -20,11 +22,13 @@ struct ErrorManager {
     jpeg_progress_mgr progress;
     std::jmp_buf jump;
     int maxScans;
+    const std::atomic<bool>* cancel;
     int code;  // libjpeg's message code of the failure, or one of ours below
     char message[JMSG_LENGTH_MAX];
 };
 
 constexpr int kTooManyScans = -1000;
+constexpr int kCancelled = -1001;
 
 ErrorManager* managerOf(j_common_ptr cinfo) {
     return reinterpret_cast<ErrorManager*>(cinfo->err);
@@ -33,7 +37,7 @@ ErrorManager* managerOf(j_common_ptr cinfo) {
 [[noreturn]] void fail(j_common_ptr cinfo, int code) {
     ErrorManager* err = managerOf(cinfo);
     err->code = code;
-    if (code != kTooManyScans) {
+    if (code != kTooManyScans && code != kCancelled) {
         (*cinfo->err->format_message)(cinfo, err->message);
     }
     std::longjmp(err->jump, 1);
@@ -53,8 +57,12 @@ void onMessage(j_common_ptr cinfo, int level) {
 
 void onProgress(j_common_ptr cinfo) {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (d->input_scan_number > managerOf(cinfo)->maxScans) {
+    const ErrorManager* err = managerOf(cinfo);
+    if (d->input_scan_number > err->maxScans) {
         fail(cinfo, kTooManyScans);
+    }
+    if (err->cancel != nullptr && err->cancel->load(std::memory_order_relaxed)) {
+        fail(cinfo, kCancelled);
     }
 }
 
@@ -83,32 +91,76 @@ void cmykToRgb32(const JSAMPLE* in, unsigned width, bool inverted, uint32_t* out
     }
 }
 
-bool decodeRows(j_decompress_ptr cinfo, ErrorManager* err, unsigned char* bits, size_t stride) {
+bool isCmyk(j_decompress_ptr cinfo) {
+    return cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+}
+
+// The largest of 1, 2, 4 and 8 by which the picture can be divided and still
+// be no smaller than its copy scaled to fit the box.
+unsigned scaleDenominator(int64_t width, int64_t height, QSize box) {
+    if (box.isEmpty()) {
+        return 1;
+    }
+    const double scale = std::min(static_cast<double>(box.width()) / static_cast<double>(width),
+                                  static_cast<double>(box.height()) / static_cast<double>(height));
+    unsigned denom = 1;
+    while (denom < 8 && scale * denom * 2 <= 1.0) {
+        denom *= 2;
+    }
+    return denom;
+}
+
+// Sets the output's colour space and scale; the output size is then known.
+bool prepareOutput(j_decompress_ptr cinfo, ErrorManager* err, unsigned denom) {
     if (setjmp(err->jump) != 0) {
         return false;
     }
-    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     const J_COLOR_SPACE rgb32 = JCS_EXT_BGRA;
 #else
     const J_COLOR_SPACE rgb32 = JCS_EXT_ARGB;
 #endif
-    cinfo->out_color_space = cmyk ? JCS_CMYK : rgb32;
+    cinfo->out_color_space = isCmyk(cinfo) ? JCS_CMYK : rgb32;
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = denom;
+    jpeg_calc_output_dimensions(cinfo);
+    return true;
+}
+
+// Decodes every row; the rows and columns that the image has room for are kept.
+bool decodeRows(j_decompress_ptr cinfo, ErrorManager* err, unsigned char* bits, size_t stride,
+                QSize kept) {
+    if (setjmp(err->jump) != 0) {
+        return false;
+    }
+    const bool cmyk = isCmyk(cinfo);
     jpeg_start_decompress(cinfo);
-    JSAMPARRAY cmykRow = nullptr;
-    if (cmyk) {
-        cmykRow = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+    const auto keptWidth = static_cast<JDIMENSION>(kept.width());
+    const auto keptHeight = static_cast<JDIMENSION>(kept.height());
+    const bool direct =
+        !cmyk && keptWidth == cinfo->output_width && keptHeight == cinfo->output_height;
+    JSAMPARRAY scratch = nullptr;
+    if (!direct) {
+        scratch = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                               cinfo->output_width * 4, 1);
     }
     while (cinfo->output_scanline < cinfo->output_height) {
-        unsigned char* line = bits + stride * cinfo->output_scanline;
-        if (cmyk) {
-            jpeg_read_scanlines(cinfo, cmykRow, 1);
-            cmykToRgb32(cmykRow[0], cinfo->output_width, cinfo->saw_Adobe_marker,
-                        reinterpret_cast<uint32_t*>(line));
-        } else {
+        const JDIMENSION y = cinfo->output_scanline;
+        unsigned char* line = y < keptHeight ? bits + stride * y : nullptr;
+        if (direct) {
             JSAMPROW row = line;
             jpeg_read_scanlines(cinfo, &row, 1);
+            continue;
+        }
+        jpeg_read_scanlines(cinfo, scratch, 1);
+        if (line == nullptr) {
+            continue;
+        }
+        if (cmyk) {
+            cmykToRgb32(scratch[0], keptWidth, cinfo->saw_Adobe_marker,
+                        reinterpret_cast<uint32_t*>(line));
+        } else {
+            std::memcpy(line, scratch[0], static_cast<size_t>(keptWidth) * 4);
         }
     }
     jpeg_finish_decompress(cinfo);
@@ -122,6 +174,8 @@ QString reason(const ErrorManager& err) {
             return QStringLiteral("it is not a JPEG picture");
         case JWRN_JPEG_EOF:
             return QStringLiteral("the file ends before the picture is complete");
+        case kCancelled:
+            return QStringLiteral("reading it was stopped");
         case kTooManyScans:
             return QStringLiteral("the picture has more than %1 progressive scans")
                 .arg(err.maxScans);
@@ -144,12 +198,13 @@ QString failureText(const QString& name, const QString& why) {
 struct Decompressor {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
-    explicit Decompressor(const JpegLimits& limits) {
+    Decompressor(const JpegLimits& limits, const std::atomic<bool>* cancel) {
         cinfo.err = jpeg_std_error(&err.pub);
         err.pub.error_exit = onError;
         err.pub.emit_message = onMessage;
         err.progress.progress_monitor = onProgress;
         err.maxScans = limits.maxScans;
+        err.cancel = cancel;
         jpeg_create_decompress(&cinfo);
         cinfo.progress = &err.progress;
         cinfo.mem->max_memory_to_use = limits.maxWorkMemory;
@@ -163,10 +218,15 @@ struct Decompressor {
 
 MediaResult<QImage> decodeJpeg(const unsigned char* data, size_t size, const QString& name,
                                const JpegLimits& limits) {
+    return decodeJpeg(data, size, name, limits, JpegRequest{});
+}
+
+MediaResult<QImage> decodeJpeg(const unsigned char* data, size_t size, const QString& name,
+                               const JpegLimits& limits, const JpegRequest& request) {
     using Result = MediaResult<QImage>;
     // The decompressor and the image are created before, and outlive, every
-    // setjmp inside readHeader and decodeRows.
-    Decompressor d(limits);
+    // setjmp inside readHeader, prepareOutput and decodeRows.
+    Decompressor d(limits, request.cancel);
     QImage image;
     if (!readHeader(&d.cinfo, &d.err, data, size)) {
         return Result::failure(failureText(name, reason(d.err)));
@@ -180,12 +240,20 @@ MediaResult<QImage> decodeJpeg(const unsigned char* data, size_t size, const QSt
                       .arg(h)
                       .arg(static_cast<double>(limits.maxPixels) / 1e6)));
     }
-    image = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
+    if (!prepareOutput(&d.cinfo, &d.err, scaleDenominator(w, h, request.fitWithin))) {
+        return Result::failure(failureText(name, reason(d.err)));
+    }
+    QSize kept(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height));
+    if (!request.keepTopLeft.isEmpty()) {
+        kept = kept.boundedTo(request.keepTopLeft);
+    }
+    image = QImage(kept, QImage::Format_RGB32);
     if (image.isNull()) {
         return Result::failure(
             failureText(name, QStringLiteral("there is not enough memory for its pixels")));
     }
-    if (!decodeRows(&d.cinfo, &d.err, image.bits(), static_cast<size_t>(image.bytesPerLine()))) {
+    if (!decodeRows(&d.cinfo, &d.err, image.bits(), static_cast<size_t>(image.bytesPerLine()),
+                    kept)) {
         return Result::failure(failureText(name, reason(d.err)));
     }
     return image;
@@ -197,7 +265,8 @@ MediaResult<QImage> decodeJpeg(const QByteArray& data, const QString& name,
                       static_cast<size_t>(data.size()), name, limits);
 }
 
-MediaResult<QImage> loadJpegFile(const QString& path, const JpegLimits& limits) {
+MediaResult<QImage> loadJpegFile(const QString& path, const JpegLimits& limits,
+                                 const JpegRequest& request) {
     using Result = MediaResult<QImage>;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -213,7 +282,7 @@ MediaResult<QImage> loadJpegFile(const QString& path, const JpegLimits& limits) 
     // files that cannot be mapped are read.
     if (size > 0) {
         if (const uchar* mapped = file.map(0, size)) {
-            return decodeJpeg(mapped, static_cast<size_t>(size), path, limits);
+            return decodeJpeg(mapped, static_cast<size_t>(size), path, limits, request);
         }
     }
     const QByteArray bytes = file.read(limits.maxFileBytes + 1);
@@ -221,7 +290,8 @@ MediaResult<QImage> loadJpegFile(const QString& path, const JpegLimits& limits) 
         return Result::failure(failureText(
             path, QStringLiteral("the file is larger than %1 MiB").arg(limits.maxFileBytes >> 20)));
     }
-    return decodeJpeg(bytes, path, limits);
+    return decodeJpeg(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                      static_cast<size_t>(bytes.size()), path, limits, request);
 }
 
 }  // namespace qv::platform

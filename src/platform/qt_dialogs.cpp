@@ -1,11 +1,15 @@
 #include "platform/qt_dialogs.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QUrl>
+
+#include "platform/picture_preview.h"
 
 namespace qv::platform {
 
@@ -49,16 +53,33 @@ QString qtFileFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
+std::unique_ptr<QFileDialog> pictureOpenDialog(const QString& title, const QString& filter,
+                                               const QString& defaultExt, QWidget* owner) {
+    auto dialog = std::make_unique<QFileDialog>(owner, title);
+    // The preview needs the dialog's own layout: the desktop's dialog has none.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(qtFileFilter(filter));
+    dialog->setDefaultSuffix(defaultExt);
+    auto* preview = new PicturePreview(dialog.get());
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
+        grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1, Qt::AlignTop);
+    }
+    QObject::connect(dialog.get(), &QFileDialog::currentChanged, preview,
+                     &PicturePreview::showFile);
+    return dialog;
+}
+
 std::optional<QString> QtDialogs::openPicture(const QString& title, const QString& filter,
                                               const QString& defaultExt) {
-    QFileDialog dialog(nullptr, title);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(qtFileFilter(filter));
-    dialog.setDefaultSuffix(defaultExt);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    // Owned by the window it was asked from, so that a dialog kept on top
+    // does not cover it.
+    const auto dialog =
+        pictureOpenDialog(title, filter, defaultExt, QApplication::activeWindow());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
 }
 
 QString helpDocumentFor(const QString& helpFile) {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/dialogs.h"
+
+class QFileDialog;
+class QWidget;
 
 namespace qv::platform {
 
@@ -18,6 +23,10 @@ class QtDialogs final : public Dialogs {
 
 // "Name (*.a)|*.a|Name (*.b)|*.b" as Qt's file dialog takes it.
 QString qtFileFilter(const QString& filter);
+// The open-picture dialog: Qt's own file dialog with a preview of the
+// picture under the cursor (the child named "preview").
+std::unique_ptr<QFileDialog> pictureOpenDialog(const QString& title, const QString& filter,
+                                               const QString& defaultExt, QWidget* owner);
 // The HTML document that stands for a help file: the same base name, ".html".
 QString helpDocumentFor(const QString& helpFile);
 

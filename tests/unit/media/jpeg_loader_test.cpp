@@ -9,6 +9,7 @@
 
 using qv::platform::decodeJpeg;
 using qv::platform::JpegLimits;
+using qv::platform::JpegRequest;
 using qv::platform::loadJpegFile;
 using qv::test::encodeJpeg;
 using qv::test::JpegKind;
@@ -143,6 +144,84 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"scans", [] { return goodJpeg(JpegKind::Progressive); }, fewScans(),
                 "progressive scans"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Parts and small copies: what is kept, at which size, with the colours of
+// the quarters where they belong.
+struct RequestCase {
+    const char* name;
+    JpegKind kind;
+    JpegRequest request;
+    QSize size;
+};
+
+class JpegPart : public ::testing::TestWithParam<RequestCase> {};
+
+TEST_P(JpegPart, KeepsTheCornerOrASmallCopy) {
+    const RequestCase& c = GetParam();
+    const QByteArray bytes = encodeJpeg(quarters(), c.kind, 95);
+    const auto result =
+        decodeJpeg(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                   static_cast<size_t>(bytes.size()), "q.jpg", JpegLimits{}, c.request);
+    ASSERT_TRUE(result.ok()) << result.error().toStdString();
+    const QImage& img = result.value();
+    ASSERT_EQ(img.size(), c.size);
+    // The top-left quarter's colour at the image's own top left; the other
+    // quarters where a scaled copy puts them.
+    const double sx = c.request.keepTopLeft.isEmpty() ? img.width() / 64.0 : 1.0;
+    const double sy = c.request.keepTopLeft.isEmpty() ? img.height() / 48.0 : 1.0;
+    const QImage source = quarters();
+    for (QPoint p : {QPoint(10, 10), QPoint(50, 10), QPoint(10, 40), QPoint(50, 40)}) {
+        const QPoint at(static_cast<int>(p.x() * sx), static_cast<int>(p.y() * sy));
+        if (!img.rect().contains(at)) {
+            continue;
+        }
+        EXPECT_TRUE(near(img.pixel(at), source.pixel(p)))
+            << "at " << at.x() << "," << at.y() << ": " << std::hex << img.pixel(at);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, JpegPart,
+    ::testing::Values(
+        RequestCase{"corner", JpegKind::Baseline, {QSize(40, 30), {}, nullptr}, QSize(40, 30)},
+        RequestCase{"corner_wider_than_high", JpegKind::Baseline, {QSize(100, 20), {}, nullptr},
+                    QSize(64, 20)},
+        RequestCase{"corner_larger_than_picture", JpegKind::Progressive,
+                    {QSize(793, 577), {}, nullptr}, QSize(64, 48)},
+        RequestCase{"corner_cmyk", JpegKind::AdobeCmyk, {QSize(50, 20), {}, nullptr},
+                    QSize(50, 20)},
+        RequestCase{"quarter_size", JpegKind::Baseline, {{}, QSize(16, 16), nullptr},
+                    QSize(16, 12)},
+        RequestCase{"half_size_where_a_quarter_is_too_small", JpegKind::Progressive,
+                    {{}, QSize(20, 40), nullptr}, QSize(32, 24)},
+        RequestCase{"small_picture_not_enlarged", JpegKind::Grey, {{}, QSize(300, 300), nullptr},
+                    QSize(64, 48)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Keeping a corner does not hide a file that breaks off further down.
+TEST(JpegPart, CutOffFileFailsEvenWhenOnlyItsCornerIsKept) {
+    const QByteArray whole = encodeJpeg(qv::test::numberedFrame(3, 640, 480), JpegKind::Baseline);
+    const QByteArray cut = whole.left(whole.size() * 3 / 4);
+    const auto result = decodeJpeg(reinterpret_cast<const unsigned char*>(cut.constData()),
+                                   static_cast<size_t>(cut.size()), "cut.jpg", JpegLimits{},
+                                   JpegRequest{QSize(16, 16), {}, nullptr});
+    ASSERT_FALSE(result.ok());
+    EXPECT_TRUE(result.error().contains(QStringLiteral("ends before")))
+        << result.error().toStdString();
+}
+
+TEST(JpegPart, CancelledDecodeStopsWithAnError) {
+    const std::atomic<bool> cancel{true};
+    for (JpegKind kind : {JpegKind::Baseline, JpegKind::Progressive}) {
+        const QByteArray bytes = encodeJpeg(quarters(), kind);
+        const auto result = decodeJpeg(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                       static_cast<size_t>(bytes.size()), "q.jpg", JpegLimits{},
+                                       JpegRequest{{}, QSize(8, 8), &cancel});
+        ASSERT_FALSE(result.ok());
+        EXPECT_TRUE(result.error().contains(QStringLiteral("stopped")))
+            << result.error().toStdString();
+    }
+}
 
 TEST(JpegFile, LoadsAFileAndAResourceAndNamesAMissingOne) {
     QTemporaryDir dir;
