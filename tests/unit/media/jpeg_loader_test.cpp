@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QSize(16, 12)},
         RequestCase{"half_size_where_a_quarter_is_too_small", JpegKind::Progressive,
                     {{}, QSize(20, 40), nullptr}, QSize(32, 24)},
-        RequestCase{"small_picture_not_enlarged", JpegKind::Grey, {{}, QSize(300, 300), nullptr},
+        RequestCase{"small_picture_not_enlarged", JpegKind::Baseline, {{}, QSize(300, 300), nullptr},
                     QSize(64, 48)}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,131 @@
+#!/usr/bin/python3
+"""The relaxation picture at the end of a rest, on a virtual desktop.
+
+Usage: picture_e2e.py PROGRAM SCENARIO [SCREENSHOT_DIR]
+Each scenario starts a desktop of its own and ends it.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Desktop, Failure, wait_until  # noqa: E402
+from tray_e2e import Session, check  # noqa: E402
+
+# The English skin's Start word, on its panel at the window's origin.
+START_WORD = (489 + 28, 191 + 10)
+# The in-frame picture holder on either skin.
+FRAME = (110, 214, 397, 217)
+
+
+def main_window(s, icon):
+    for w in s.d.search("--onlyvisible", "--classname", "^quorvalent$"):
+        if w != icon[0] and s.d.geometry(w)[2] == 785:
+            return w
+    return None
+
+
+def start_rest(s, icon):
+    """The tray menu's Start; returns the main window's place once it is drawn."""
+    s.past_start_up()
+    menu = s.menu(icon)
+    s.d.choose(menu, "Start")
+    w = wait_until("the main window", lambda: main_window(s, icon))
+    x, y, _, _ = s.d.geometry(w)
+
+    def lit():
+        px = s.d.pixels(x + 200, y + 300, 40, 40)
+        return sum(1 for row in px for p in row if p and sum(p) > 60) > 400
+
+    wait_until("the skin drawn", lit)
+    return w, x, y
+
+
+def click_through_exercises(s, x, y):
+    """Eight Start clicks: seven exercises on, then the picture."""
+    for _ in range(8):
+        s.d.click(x + START_WORD[0], y + START_WORD[1])
+        time.sleep(0.3)
+
+
+def picture_window(s):
+    for w in s.d.search("--onlyvisible", "--classname", "^quorvalent$"):
+        if s.d.geometry(w) == (14, 26, 768, 512):
+            return w
+    return None
+
+
+def distinct_colours(s, x, y, w, h):
+    return len({p for row in s.d.pixels(x, y, w, h) for p in row if p})
+
+
+def manual_rest_ends_on_picture_window(s):
+    icon = s.start()
+    w, x, y = start_rest(s, icon)
+    click_through_exercises(s, x, y)
+    form1 = wait_until("the picture window at (14, 26), 768 x 512", lambda: picture_window(s))
+    # The lake shore is drawn: many colours, not an empty window.
+    wait_until("the picture drawn", lambda: distinct_colours(s, 100, 100, 60, 60) > 50)
+    s.d.screenshot("picture_window")
+    time.sleep(1.5)
+    check(s.d.mapped(form1), "the picture window closed by itself in manual start")
+
+    s.d.click(400, 300)
+    wait_until("the picture window to close", lambda: not s.d.mapped(form1))
+    wait_until("the main window to go to the tray", lambda: not s.d.mapped(w))
+    check(s.d.docked_icon() is not None, "the icon is not in the tray")
+    check(s.proc.poll() is None, "the program ended")
+    s.d.screenshot("picture_window_closed")
+
+
+def in_frame_picture(s):
+    icon = s.start()
+    wait_until("the settings file", lambda: os.path.exists(s.hive))
+    s.close_from_menu(icon)
+    text = s.hive_bytes().decode("utf-8")
+    check('"size_pic"=dword:00000000' in text, "no stored size mode to change")
+    with open(s.hive, "w", encoding="utf-8") as f:
+        f.write(text.replace('"size_pic"=dword:00000000', '"size_pic"=dword:00000001'))
+    icon = s.start()
+    w, x, y = start_rest(s, icon)
+    fx, fy, fw, fh = FRAME
+    before = s.d.pixels(x + fx, y + fy, fw, fh)
+    click_through_exercises(s, x, y)
+    wait_until("the picture in the frame",
+               lambda: s.d.pixels(x + fx, y + fy, fw, fh) != before and
+               distinct_colours(s, x + fx + 20, y + fy + 20, 60, 60) > 50)
+    s.d.screenshot("in_frame_picture")
+    check(picture_window(s) is None, "the picture window came up in the in-frame mode")
+    check(s.d.mapped(w), "the main window closed")
+
+
+SCENARIOS = {
+    "manual_rest_ends_on_picture_window": manual_rest_ends_on_picture_window,
+    "in_frame_picture": in_frame_picture,
+}
+
+
+def main():
+    if len(sys.argv) < 3 or sys.argv[2] not in SCENARIOS:
+        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
+        return 2
+    exe = os.path.abspath(sys.argv[1])
+    keep = sys.argv[3] if len(sys.argv) > 3 else None
+    if keep:
+        os.makedirs(keep, exist_ok=True)
+    with Desktop(tray_host=True, keep=keep) as d:
+        try:
+            SCENARIOS[sys.argv[2]](Session(exe, d))
+        except Failure as e:
+            print(f"{sys.argv[2]}: FAIL: {e}", file=sys.stderr)
+            print("program's output:\n" + d.program_log(), file=sys.stderr)
+            if keep:
+                d.screenshot(sys.argv[2] + "_failed")
+            return 1
+    print(f"{sys.argv[2]}: ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
