@@ -13,8 +13,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Desktop, Failure, wait_until  # noqa: E402
 from tray_e2e import Session, check  # noqa: E402
 
-# The English skin's Start word, on its panel at the window's origin.
+# The English skin's Start word and arrow, on its panel at the window's origin.
 START_WORD = (489 + 28, 191 + 10)
+START_ARROW = (516 + 12, 225 + 11)
 # The in-frame picture holder on either skin.
 FRAME = (110, 214, 397, 217)
 
@@ -43,9 +44,12 @@ def start_rest(s, icon):
 
 
 def click_through_exercises(s, x, y):
-    """Eight Start clicks: seven exercises on, then the picture."""
-    for _ in range(8):
-        s.d.click(x + START_WORD[0], y + START_WORD[1])
+    """Eight Start clicks: seven exercises on, then the picture. The clicks
+    go to the word and the arrow in turn: a pointer moved to where it already
+    is would keep xdotool waiting for the move."""
+    for n in range(8):
+        px, py = START_WORD if n % 2 == 0 else START_ARROW
+        s.d.click(x + px, y + py)
         time.sleep(0.3)
 
 
