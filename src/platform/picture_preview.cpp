@@ -29,6 +29,9 @@ void PicturePreview::stopDecode() {
 }
 
 void PicturePreview::showFile(const QString& path) {
+    if (path == file_) {
+        return;
+    }
     stopDecode();
     ++generation_;
     file_ = path;

@@ -27,6 +27,7 @@ class PicturePreview : public QLabel {
     PicturePreview& operator=(const PicturePreview&) = delete;
 
     // Shows the picture in this file; an empty path or a folder clears it.
+    // The file already shown is not read again.
     void showFile(const QString& path);
     // Waits for the decode under way and shows its result.
     void finish();

@@ -6,12 +6,38 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
+#include <QWindow>
 
 #include "platform/picture_preview.h"
 
 namespace qv::platform {
+namespace {
+
+// A dialog stays above the program's window that was active when it was
+// asked for, without becoming its child (a hidden owner would take its child
+// down with it); while one of the program's windows is kept on top, so is
+// the dialog, which that window would cover otherwise.
+void keepAboveProgramWindows(QWidget& dialog) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != &dialog && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+            break;
+        }
+    }
+    QWidget* active = QApplication::activeWindow();
+    if (active == nullptr || active == &dialog || active->windowHandle() == nullptr) {
+        return;
+    }
+    dialog.winId();
+    if (QWindow* own = dialog.windowHandle()) {
+        own->setTransientParent(active->windowHandle());
+    }
+}
+
+}  // namespace
 
 MsgAnswer QtDialogs::messageBox(const QString& text, const QString& caption, MsgButtons buttons,
                                 MsgIcon icon) {
@@ -19,6 +45,7 @@ MsgAnswer QtDialogs::messageBox(const QString& text, const QString& caption, Msg
         icon == MsgIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
         buttons == MsgButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
     box.setEscapeButton(buttons == MsgButtons::OkCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+    keepAboveProgramWindows(box);
     return box.exec() == QMessageBox::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
 }
 
@@ -67,15 +94,24 @@ std::unique_ptr<QFileDialog> pictureOpenDialog(const QString& title, const QStri
     }
     QObject::connect(dialog.get(), &QFileDialog::currentChanged, preview,
                      &PicturePreview::showFile);
+    // A name typed or completed in the name field selects a file without
+    // making it current: the preview follows the field too.
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        QFileDialog* d = dialog.get();
+        QObject::connect(name, &QLineEdit::textChanged, preview, [d, preview](const QString& text) {
+            const QString path = d->directory().absoluteFilePath(text);
+            if (!text.isEmpty() && QFileInfo(path).isFile()) {
+                preview->showFile(path);
+            }
+        });
+    }
     return dialog;
 }
 
 std::optional<QString> QtDialogs::openPicture(const QString& title, const QString& filter,
                                               const QString& defaultExt) {
-    // Owned by the window it was asked from, so that a dialog kept on top
-    // does not cover it.
-    const auto dialog =
-        pictureOpenDialog(title, filter, defaultExt, QApplication::activeWindow());
+    const auto dialog = pictureOpenDialog(title, filter, defaultExt, nullptr);
+    keepAboveProgramWindows(*dialog);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return std::nullopt;
     }

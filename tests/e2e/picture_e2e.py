@@ -104,7 +104,85 @@ def in_frame_picture(s):
     check(s.d.mapped(w), "the main window closed")
 
 
+def window_sized(s, icon, width, height):
+    for w in s.d.search("--onlyvisible", "--classname", "^quorvalent$"):
+        if w != icon[0] and s.d.geometry(w)[2:] == (width, height):
+            return w
+    return None
+
+
+def write_picture(s, name, size, colour):
+    path = os.path.join(s.d.work, name)
+    s.d.run("convert", "-size", f"{size[0]}x{size[1]}", f"gradient:{colour}-white", path)
+    return path
+
+
+def choose_file(s, path):
+    """Types the folder into the open-picture dialog's file name field, then
+    the name: the dialog goes to the folder and puts the cursor on the file."""
+    s.d.key("ctrl+a")
+    s.d.run("xdotool", "type", "--delay", "5", os.path.dirname(path) + "/")
+    s.d.key("Return")
+    time.sleep(0.5)
+    s.d.run("xdotool", "type", "--delay", "5", os.path.basename(path))
+
+
+def picture_dialog_over_settings(s):
+    """The picture dialog opened from the modal settings dialog takes input;
+    its open-picture dialog previews the file under the cursor; a chosen file
+    goes into the picture window; a broken one is named in an error box."""
+    icon = s.start()
+    s.past_start_up()
+    mine = write_picture(s, "mine.jpg", (1200, 300), "orange")
+    broken = os.path.join(s.d.work, "broken.jpg")
+    with open(broken, "wb") as f:
+        f.write(b"not a picture at all")
+    menu = s.menu(icon)
+    s.d.choose(menu, "Tuning")
+    fm2 = wait_until("the settings dialog", lambda: window_sized(s, icon, 333, 383))
+    x2, y2, _, _ = s.d.geometry(fm2)
+    s.d.click(x2 + 16 + 64, y2 + 312 + 12)
+    fm_pic = wait_until("the picture dialog", lambda: window_sized(s, icon, 281, 155))
+    xp, yp, _, _ = s.d.geometry(fm_pic)
+    s.d.click(xp + 12 + 126, yp + 8 + 12)
+    title = "Выбор картинки для упражнения 7"
+    dialog = wait_until("the open-picture dialog",
+                        lambda: s.d.search("--onlyvisible", "--name", "^" + title + "$"))[0]
+    time.sleep(1.0)
+    choose_file(s, mine)
+    time.sleep(1.5)
+    s.d.screenshot("open_picture_preview")
+    s.d.key("Return")
+    wait_until("the open-picture dialog to close", lambda: not s.d.mapped(dialog))
+    check(s.d.mapped(fm_pic), "the picture dialog closed")
+    s.d.click(xp + 12 + 126, yp + 8 + 12)
+    dialog = wait_until("the open-picture dialog again",
+                        lambda: s.d.search("--onlyvisible", "--name", "^" + title + "$"))[0]
+    time.sleep(1.0)
+    choose_file(s, broken)
+    time.sleep(0.5)
+    s.d.key("Return")
+
+    def error_box():
+        app = Desktop.application()
+        texts = [name for role, name in Desktop.texts(app) if name] if app else []
+        return texts if any("broken.jpg" in t for t in texts) else None
+
+    wait_until("the error box", error_box)
+    time.sleep(0.5)
+    s.d.screenshot("bad_picture_error")
+    s.d.key("Return")
+    wait_until("the error box to close", lambda: error_box() is None)
+    check(s.d.mapped(fm_pic) and s.d.mapped(fm2), "a dialog closed")
+    s.d.click(xp + 155 + 50, yp + 119 + 12)
+    wait_until("the picture dialog to close", lambda: not s.d.mapped(fm_pic))
+    s.d.click(x2 + 240 + 37, y2 + 312 + 12)
+    wait_until("the settings dialog to close", lambda: not s.d.mapped(fm2))
+    check(s.proc.poll() is None, "the program ended")
+
+
 SCENARIOS = {
+    "picture_dialog_over_settings": picture_dialog_over_settings,
     "manual_rest_ends_on_picture_window": manual_rest_ends_on_picture_window,
     "in_frame_picture": in_frame_picture,
 }
