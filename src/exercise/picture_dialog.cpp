@@ -1,6 +1,7 @@
 #include "exercise/picture_dialog.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QWindow>
 
 #include "app/app.h"
@@ -64,6 +65,10 @@ void TFm_pic::setVisible(bool visible) {
         }
     }
     QDialog::setVisible(visible);
+}
+
+void TFm_pic::closeEvent(QCloseEvent* event) {
+    event->ignore();
 }
 
 void TFm_pic::But_picClick() {

@@ -23,11 +23,17 @@ class TFm_pic : public QDialog {
     // The size choice shows the value a load put into the settings.
     void followLoadedPictureSize();
     void setVisible(bool visible) override;
+    // Only OK and Cancel close it: Escape and a close request from the
+    // window manager (the frame has no close box) do nothing.
+    void reject() override {}
 
     QPushButton* But_pic = nullptr;
     RadioGroup* Size_pic = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     App& app_;

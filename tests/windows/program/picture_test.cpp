@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QWindow>
@@ -343,6 +344,20 @@ TEST(PictureDialog, SitsAtItsPlaceOnTopWithoutACloseBox) {
                             {d.Button2, {155, 119, 101, 25}}}) {
         EXPECT_EQ(w->geometry(), place) << w->objectName().toStdString();
     }
+}
+
+TEST(PictureDialog, OnlyOkAndCancelCloseIt) {
+    Program p;
+    ASSERT_TRUE(p.start());
+    TFm_pic& d = p.app->Fm_pic();
+    d.show();
+    d.Size_pic->item(1)->click();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&d, &escape);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(d.close());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(p.settings().pictureSize, 1);
 }
 
 TEST(PictureDialog, CancelRestoresTheStoredSizeAndOkStoresIt) {
