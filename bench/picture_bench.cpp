@@ -49,7 +49,8 @@ void measure(const char* what, const QString& path, const qv::platform::JpegRequ
         return;
     }
     std::printf("%-28s %8.1f ms  %5d x %-5d %8.1f MiB kept\n", what, ms, result.value().width(),
-                result.value().height(), static_cast<double>(result.value().sizeInBytes()) / 1048576.0);
+                result.value().height(),
+                static_cast<double>(result.value().sizeInBytes()) / 1048576.0);
 }
 
 void measureCancel(const QString& path) {

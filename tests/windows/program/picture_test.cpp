@@ -41,7 +41,8 @@ void startRest(Program& p, const std::vector<std::pair<const char*, int32_t>>& v
 }
 
 void sendMouse(QWidget* w, QEvent::Type type, QPointF at = QPointF(5, 5)) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
 }
@@ -280,15 +281,14 @@ TEST_P(PictureTiming, ClosesAfterTheRemainingWholeSeconds) {
     EXPECT_FALSE(form1.isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PictureTiming,
-    ::testing::Values(TimingCase{"just_begun", 30000, 0, 30000},
-                      TimingCase{"milliseconds_dropped", 30000, 12999, 18000},
-                      TimingCase{"minutes_count", 600000, 125400, 475000},
-                      TimingCase{"exactly_used_up", 30000, 30000, 1000},
-                      TimingCase{"overrun", 30000, 45000, 1000},
-                      TimingCase{"tim_stopped", 0, 2000, 1000}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PictureTiming,
+                         ::testing::Values(TimingCase{"just_begun", 30000, 0, 30000},
+                                           TimingCase{"milliseconds_dropped", 30000, 12999, 18000},
+                                           TimingCase{"minutes_count", 600000, 125400, 475000},
+                                           TimingCase{"exactly_used_up", 30000, 30000, 1000},
+                                           TimingCase{"overrun", 30000, 45000, 1000},
+                                           TimingCase{"tim_stopped", 0, 2000, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A midnight between the start of the eighth exercise and the picture does
 // no harm: only the time of day counts.
@@ -590,7 +590,8 @@ TEST(ChosenPicture, BuiltInPicturesAreBackAfterARestart) {
     p.fm().pokazClick();
     endSequence(p);
     ASSERT_FALSE(p.fm().pic_en->isHidden());
-    EXPECT_EQ(shownInFrame(p), decoded(QStringLiteral(":/pictures/frame_picture.jpg")).copy(0, 0, 397, 217));
+    EXPECT_EQ(shownInFrame(p),
+              decoded(QStringLiteral(":/pictures/frame_picture.jpg")).copy(0, 0, 397, 217));
 
     p.settings().pictureSize = 0;
     endSequence(p);
@@ -603,9 +604,9 @@ TEST(OpenPictureDialog, OffersJpegFilesWithAPreview) {
     QTemporaryDir dir;
     const QString big = dir.filePath(QStringLiteral("big.jpg"));
     ASSERT_TRUE(writeFile(big, encodeJpeg(pattern(1600, 800))));
-    const auto dialog = platform::pictureOpenDialog(tableText(kPictureOpenTitle),
-                                                    tableText(kPictureOpenFilter),
-                                                    tableText(kPictureDefaultExtension), nullptr);
+    const auto dialog =
+        platform::pictureOpenDialog(tableText(kPictureOpenTitle), tableText(kPictureOpenFilter),
+                                    tableText(kPictureDefaultExtension), nullptr);
     EXPECT_EQ(dialog->windowTitle(), tableText(kPictureOpenTitle));
     EXPECT_EQ(dialog->nameFilters(), (QStringList{QStringLiteral("JPEG Image File (*.jpg)"),
                                                   QStringLiteral("JPEG Image File (*.jpeg)")}));
