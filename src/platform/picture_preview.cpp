@@ -7,6 +7,22 @@
 #include "platform/jpeg_loader.h"
 
 namespace qv::platform {
+namespace {
+
+// A decode's result, posted from the worker to the preview.
+class DecodedEvent : public QEvent {
+  public:
+    static QEvent::Type type() {
+        static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return registered;
+    }
+    DecodedEvent(int generation, MediaResult<QImage> result)
+        : QEvent(type()), generation(generation), result(std::move(result)) {}
+    const int generation;
+    const MediaResult<QImage> result;
+};
+
+}  // namespace
 
 PicturePreview::PicturePreview(QWidget* parent) : QLabel(parent) {
     setObjectName(QStringLiteral("preview"));
@@ -41,12 +57,11 @@ void PicturePreview::showFile(const QString& path) {
     }
     const int generation = generation_;
     // The worker touches nothing of this widget but the cancel flag and the
-    // queued delivery; the widget joins it before it goes.
+    // posted result; the widget joins it before it goes, and a result still
+    // waiting then goes with the widget.
     worker_ = std::thread([this, path, generation] {
-        MediaResult<QImage> result = loadJpegFile(path, {}, {{}, kBox, &cancel_});
-        QMetaObject::invokeMethod(
-            this, [this, generation, result] { deliver(generation, result); },
-            Qt::QueuedConnection);
+        QCoreApplication::postEvent(
+            this, new DecodedEvent(generation, loadJpegFile(path, {}, {{}, kBox, &cancel_})));
     });
 }
 
@@ -54,7 +69,14 @@ void PicturePreview::finish() {
     if (worker_.joinable()) {
         worker_.join();
     }
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(this, DecodedEvent::type());
+}
+
+void PicturePreview::customEvent(QEvent* event) {
+    if (event->type() == DecodedEvent::type()) {
+        const auto* decoded = static_cast<DecodedEvent*>(event);
+        deliver(decoded->generation, decoded->result);
+    }
 }
 
 void PicturePreview::deliver(int generation, const MediaResult<QImage>& result) {

@@ -34,6 +34,9 @@ class PicturePreview : public QLabel {
     // The file whose picture or error is shown, or is being decoded.
     const QString& file() const { return file_; }
 
+  protected:
+    void customEvent(QEvent* event) override;
+
   private:
     void stopDecode();
     void deliver(int generation, const MediaResult<QImage>& result);
