@@ -1,5 +1,7 @@
 #include "cycle/reminder_prompt.h"
 
+#include <QCloseEvent>
+
 #include "app/app.h"
 #include "app/main_window.h"
 #include "cycle/cycle_scheduler.h"
@@ -53,6 +55,10 @@ Tf_rem::Tf_rem(App& app)
     applyDesignTexts(ReminderTexts, *this);
     connect(begin, &QPushButton::clicked, this, app_.guard([this] { beginClick(); }));
     connect(no, &QPushButton::clicked, this, app_.guard([this] { noClick(); }));
+}
+
+void Tf_rem::closeEvent(QCloseEvent* event) {
+    event->ignore();
 }
 
 void Tf_rem::beginClick() {

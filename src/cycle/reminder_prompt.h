@@ -4,12 +4,15 @@
 #include <QPushButton>
 #include <QWidget>
 
+class QCloseEvent;
+
 namespace qv {
 
 class App;
 
 // The reminder prompt of strict mode: asks the user to rest the eyes, with
-// one button to begin and one to refuse. It has no title-bar buttons.
+// one button to begin and one to refuse. It has no title-bar buttons, and it
+// insists: only those two buttons close it.
 class Tf_rem : public QWidget {
   public:
     explicit Tf_rem(App& app);
@@ -23,6 +26,11 @@ class Tf_rem : public QWidget {
     QLabel* Label2 = nullptr;
     QPushButton* begin = nullptr;
     QPushButton* no = nullptr;
+
+  protected:
+    // A close request from the window manager or a taskbar (Alt+F4 and the
+    // like) is refused; the prompt waits for an answer.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     App& app_;
