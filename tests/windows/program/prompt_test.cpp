@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include "app/tray_icon.h"
 #include "cycle/reminder_prompt.h"
 #include "exercise/animation.h"
 #include "program_fixture.h"
@@ -534,9 +535,13 @@ TEST(BeginFails, WhenTheVideoCannotBeReopened) {
         EXPECT_EQ(p.settings().exerciseSeconds[0], 30);  // the reload was skipped
         EXPECT_EQ(p.timer1(), 1000);                     // the icon still blinks
         EXPECT_TRUE(only(p.events(), "cue").empty());
+        const size_t boxesAfterTheError = p.dialogs.boxes.size();
         p.clock.advance(30 * kMinute);
         EXPECT_FALSE(prompt.isVisible());
         EXPECT_EQ(p.tim(), 0);
+        // The animation's timer, finding the device closed, says so once and
+        // stops: no stream of boxes.
+        EXPECT_LE(p.dialogs.boxes.size(), boxesAfterTheError + 1);
 
         p.media.fileMissing = false;
         p.fm().pokazClick();
