@@ -100,6 +100,8 @@ void Tf_rem::noClick() {
 void showReminderPrompt(App& app) {
     Tf_rem& prompt = app.f_rem();
     applyCaptionSet(ReminderTexts, app.settings.language, prompt);
+    // A prompt the user minimised comes back too: it is there to be seen.
+    prompt.setWindowState(prompt.windowState() & ~Qt::WindowMinimized);
     prompt.show();
     prompt.raise();
 }

@@ -37,7 +37,7 @@ class Tf_rem : public QWidget {
 };
 
 // Labels the prompt in the current language and shows it (or brings it to
-// the front when it is up already).
+// the front, restored, when it is up already).
 void showReminderPrompt(App& app);
 
 }  // namespace qv

@@ -93,13 +93,30 @@ class PromptSession(Session):
         wait_until(f"the prompt's texts {want}",
                    lambda: all(t in self.texts() for t in want))
 
-    def allowed_actions(self, window):
-        return self.d.run("xprop", "-id", str(window), "_NET_WM_ALLOWED_ACTIONS").stdout
+    def frame_extents(self, window):
+        out = self.d.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS").stdout
+        return [int(v) for v in out.split("=")[1].split(",")] if "=" in out else [0, 0, 0, 0]
+
+    def outer_geometry(self, window):
+        """The frame's top left, as the window was placed, and the client area's size."""
+        x, y, w, h = self.d.geometry(window)
+        left, _, top, _ = self.frame_extents(window)
+        return (x - left, y - top, w, h)
+
+    def asks_for_no_buttons(self, window):
+        """The window's hints offer the window manager no close, minimise or maximise."""
+        out = self.d.run("xprop", "-id", str(window), "_MOTIF_WM_HINTS").stdout
+        check("=" in out, f"no window manager hints: {out}")
+        flags, functions = [int(v, 16) for v in out.split("=")[1].split(",")[:2]]
+        check(flags & 1 and not functions & (1 | 0x08 | 0x10 | 0x20),
+              f"the hints offer more than moving the prompt: {out}")
 
     def insists(self, window):
-        """Neither the window manager's close nor a direct request closes the prompt."""
-        check("_NET_WM_ACTION_CLOSE" not in self.allowed_actions(window),
-              "the window manager offers to close the prompt: " + self.allowed_actions(window))
+        """The frame's close button (where the window manager draws one regardless),
+        Alt+F4 and a direct close request all leave the prompt up."""
+        x, y, w, _ = self.d.geometry(window)
+        _, right, top, _ = self.frame_extents(window)
+        self.d.click(x + w + right - 11, y - top // 2)
         self.d.run("xdotool", "windowactivate", "--sync", str(window))
         self.d.key("alt+F4")
         ask_to_close(self.d.env["DISPLAY"], window)
@@ -131,8 +148,9 @@ def prompt_english(s):
     waited = time.monotonic() - started
     check(50 < waited < 90, f"the prompt came {waited:.0f} s after start, not about 60 s")
     s.expect_texts(ENGLISH)
-    check(s.d.geometry(window) == (326, 154, 306, 88),
-          f"the prompt lies at {s.d.geometry(window)}")
+    check(s.outer_geometry(window) == (326, 154, 306, 88),
+          f"the prompt lies at {s.outer_geometry(window)}")
+    s.asks_for_no_buttons(window)
     s.d.screenshot("prompt_english")
     s.insists(window)
     s.click_button(window, 16)

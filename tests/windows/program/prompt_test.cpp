@@ -62,8 +62,8 @@ constexpr Texts kRussian{"Береги глаза", "Пришло время о�
                          "Не хочу!"};
 constexpr Texts kEnglish{"Take care of your eyes", "It's the time to relax your", "eyes.",
                          "Let begin...", "I do not want!"};
-constexpr Texts kRussianPadded{"Береги глаза", "      Пришло время отдохнуть",
-                               "       глазам.", "Начнем...", "Не хочу!"};
+constexpr Texts kRussianPadded{"Береги глаза", "      Пришло время отдохнуть", "       глазам.",
+                               "Начнем...", "Не хочу!"};
 constexpr Texts kEnglishPadded{"Take care of your eyes", "         It's the time to relax your",
                                "         eyes.", "Let begin...", "I do not want!"};
 
@@ -137,9 +137,9 @@ TEST(PromptWindow, IsCreatedHiddenWithItsDesignedLook) {
     EXPECT_EQ(prompt.objectName(), QStringLiteral("f_rem"));
 
     const Qt::WindowFlags flags = prompt.windowFlags();
-    for (Qt::WindowType absent : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
-                                  Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
-                                  Qt::WindowStaysOnTopHint, Qt::FramelessWindowHint}) {
+    for (Qt::WindowType absent :
+         {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+          Qt::WindowMaximizeButtonHint, Qt::WindowStaysOnTopHint, Qt::FramelessWindowHint}) {
         EXPECT_FALSE(flags.testFlag(absent)) << absent;
     }
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
@@ -421,18 +421,19 @@ TEST_P(Refusal, WarnsAndStartsTheNextIntervalWhileTheIconBlinks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusal,
-    ::testing::Values(
-        RefusalCase{"russian", 0, 1, "Вашим глазам нужен отдых.", "Береги глаза",
-                    "Потом не говорите,что Вас не предупреждали.", "Береги глаза", 0, true},
-        RefusalCase{"english_interval_zero_falls_back_to_a_minute", 1, 0,
-                    "Your eyes need to relax and to rest.", "Take care of your eyes",
-                    "But then do not tell that you did not be forestalled.",
-                    "Take care of your eyes", -5, false},
-        // No language chosen: the question is asked in English only for 1,
-        // the warning given in English for everything but 0.
-        RefusalCase{"no_selection", -3, 1, "Вашим глазам нужен отдых.", "Береги глаза",
-                    "But then do not tell that you did not be forestalled.",
-                    "Take care of your eyes", 0, true}),
+    ::testing::Values(RefusalCase{"russian", 0, 1, "Вашим глазам нужен отдых.", "Береги глаза",
+                                  "Потом не говорите,что Вас не предупреждали.", "Береги глаза", 0,
+                                  true},
+                      RefusalCase{"english_interval_zero_falls_back_to_a_minute", 1, 0,
+                                  "Your eyes need to relax and to rest.", "Take care of your eyes",
+                                  "But then do not tell that you did not be forestalled.",
+                                  "Take care of your eyes", -5, false},
+                      // No language chosen: the question is asked in English only for 1,
+                      // the warning given in English for everything but 0.
+                      RefusalCase{"no_selection", -3, 1, "Вашим глазам нужен отдых.",
+                                  "Береги глаза",
+                                  "But then do not tell that you did not be forestalled.",
+                                  "Take care of your eyes", 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The user opened the main window from the tray while the prompt was up and
@@ -491,13 +492,16 @@ TEST(SettingsDialogOverThePrompt, PadsItsTextsUntilTheNextShow) {
         expectTexts(prompt, language == 0 ? kRussianPadded : kEnglishPadded);
 
         // Cancel counted a new interval without leaving the prompt's step:
-        // its end sounds the cue and shows the prompt once more.
+        // its end sounds the cue and shows the prompt once more, restored
+        // if the user had minimised it meanwhile.
         ASSERT_EQ(p.tim(), kMinute);
         EXPECT_EQ(p.rest().cycleStep, -4);
+        prompt.setWindowState(Qt::WindowMinimized);
         p.events();
         p.clock.advance(kMinute);
         EXPECT_EQ(only(p.events(), "cue").size(), 1u);
         EXPECT_TRUE(prompt.isVisible());
+        EXPECT_FALSE(prompt.isMinimized());
         EXPECT_EQ(p.tim(), 0);
         expectTexts(prompt, language == 0 ? kRussian : kEnglish);
     }
@@ -524,7 +528,8 @@ TEST(BeginFails, WhenTheVideoCannotBeReopened) {
 
         ASSERT_EQ(p.dialogs.boxes.size(), viaNo ? 2u : 1u);
         const auto& error = p.dialogs.boxes.back();
-        EXPECT_TRUE(error.text.contains(QStringLiteral("Quorvalent.avi"))) << error.text.toStdString();
+        EXPECT_TRUE(error.text.contains(QStringLiteral("Quorvalent.avi")))
+            << error.text.toStdString();
         EXPECT_EQ(error.caption, QStringLiteral("Quorvalent2.0"));
         EXPECT_EQ(error.icon, platform::MsgIcon::Error);
         EXPECT_FALSE(prompt.isVisible());
@@ -595,8 +600,8 @@ TEST_P(ReloadOnBegin, ReadsTheListedValuesOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReloadOnBegin,
                          ::testing::Values(ReloadCase{"all_read", false, 45, false, 1, 0},
-                                           ReloadCase{"stops_at_a_mistyped_value", true, 45,
-                                                      true, 0, 1}),
+                                           ReloadCase{"stops_at_a_mistyped_value", true, 45, true,
+                                                      0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
