@@ -116,15 +116,21 @@ class PromptSession(Session):
         Alt+F4 and a direct close request all leave the prompt up."""
         x, y, w, _ = self.d.geometry(window)
         _, right, top, _ = self.frame_extents(window)
-        self.d.click(x + w + right - 11, y - top // 2)
-        self.d.run("xdotool", "windowactivate", "--sync", str(window))
-        self.d.key("alt+F4")
-        ask_to_close(self.d.env["DISPLAY"], window)
-        # A request that were taken would unmap the window within moments.
-        end = time.monotonic() + 1.5
-        while time.monotonic() < end:
-            check(self.d.mapped(window), "a close request closed the prompt")
-            time.sleep(0.1)
+
+        def alt_f4():
+            self.d.run("xdotool", "windowactivate", "--sync", str(window))
+            self.d.key("alt+F4")
+
+        for what, request in (
+                ("the frame's close button", lambda: self.d.click(x + w + right - 11, y - top // 2)),
+                ("Alt+F4", alt_f4),
+                ("a direct close request", lambda: ask_to_close(self.d.env["DISPLAY"], window))):
+            request()
+            # A request that were taken would unmap the window within moments.
+            end = time.monotonic() + 1.0
+            while time.monotonic() < end:
+                check(self.d.mapped(window), what + " closed the prompt")
+                time.sleep(0.1)
         check(self.proc.poll() is None, "a close request ended the program")
 
     def click_button(self, window, left):
