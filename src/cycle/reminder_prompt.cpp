@@ -1,5 +1,7 @@
 #include "cycle/reminder_prompt.h"
 
+#include <QCloseEvent>
+
 #include "app/app.h"
 #include "app/main_window.h"
 #include "cycle/cycle_scheduler.h"
@@ -55,6 +57,10 @@ Tf_rem::Tf_rem(App& app)
     connect(no, &QPushButton::clicked, this, app_.guard([this] { noClick(); }));
 }
 
+void Tf_rem::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
 void Tf_rem::beginClick() {
     beginRest();
 }
@@ -94,6 +100,8 @@ void Tf_rem::noClick() {
 void showReminderPrompt(App& app) {
     Tf_rem& prompt = app.f_rem();
     applyCaptionSet(ReminderTexts, app.settings.language, prompt);
+    // A prompt the user minimised comes back too: it is there to be seen.
+    prompt.setWindowState(prompt.windowState() & ~Qt::WindowMinimized);
     prompt.show();
     prompt.raise();
 }

@@ -4,12 +4,15 @@
 #include <QPushButton>
 #include <QWidget>
 
+class QCloseEvent;
+
 namespace qv {
 
 class App;
 
 // The reminder prompt of strict mode: asks the user to rest the eyes, with
-// one button to begin and one to refuse. It has no title-bar buttons.
+// one button to begin and one to refuse. It has no title-bar buttons, and it
+// insists: only those two buttons close it.
 class Tf_rem : public QWidget {
   public:
     explicit Tf_rem(App& app);
@@ -24,12 +27,17 @@ class Tf_rem : public QWidget {
     QPushButton* begin = nullptr;
     QPushButton* no = nullptr;
 
+  protected:
+    // A close request from the window manager or a taskbar (Alt+F4 and the
+    // like) is refused; the prompt waits for an answer.
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     App& app_;
 };
 
 // Labels the prompt in the current language and shows it (or brings it to
-// the front when it is up already).
+// the front, restored, when it is up already).
 void showReminderPrompt(App& app);
 
 }  // namespace qv
