@@ -41,7 +41,8 @@ class PictureButtonAccessible : public QAccessibleWidget {
         }
         // Run from the message loop: the press may open a modal dialog, and
         // the bus's caller must not wait for that dialog to close.
-        QMetaObject::invokeMethod(widget(), [w = widget()] { press(w); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            widget(), [w = widget()] { press(w); }, Qt::QueuedConnection);
     }
 
     QStringList keyBindingsForAction(const QString&) const override { return {}; }

@@ -72,7 +72,7 @@ void TFm::buildSkins() {
             case SkinControl::Kind::ClickPicture:
             case SkinControl::Kind::InFramePicture: {
                 auto* label = c.kind == SkinControl::Kind::ClickPicture ? new ClickPicture(parent)
-                                                                         : new QLabel(parent);
+                                                                        : new QLabel(parent);
                 // Skin pictures are decoded when the window is shown, and let go
                 // when it hides; the in-frame picture is kept once loaded.
                 skinPictures_.push_back(

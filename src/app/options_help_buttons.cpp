@@ -25,8 +25,8 @@ constexpr Looks kOptionsHover{{
       "close_en"}},
 }};
 constexpr Looks kOptionsPressed{{{"nas_2", {}}, {"nas_2_en", {}}}};
-constexpr Looks kOptionsClicked{{{nullptr, {"nas_1", "nas_2"}},
-                                 {nullptr, {"nas_1_en", "nas_2_en"}}}};
+constexpr Looks kOptionsClicked{
+    {{nullptr, {"nas_1", "nas_2"}}, {nullptr, {"nas_1_en", "nas_2_en"}}}};
 
 constexpr Looks kHelpHover{{
     {"help_1", {"nas_1", "nas_2", "Image3", "Image5", "Image7", "Image8", "Image6"}},
@@ -35,8 +35,8 @@ constexpr Looks kHelpHover{{
       "close_en"}},
 }};
 constexpr Looks kHelpPressed{{{"help_2", {}}, {"help_2_en", {}}}};
-constexpr Looks kHelpClicked{{{nullptr, {"help_1", "help_2"}},
-                              {nullptr, {"help_1_en", "help_2_en"}}}};
+constexpr Looks kHelpClicked{
+    {{nullptr, {"help_1", "help_2"}}, {nullptr, {"help_1_en", "help_2_en"}}}};
 
 void applyLook(TFm& fm, const Look& look) {
     for (const char* name : look.hidden) {

@@ -31,42 +31,41 @@ struct ShapePoint {
 class Shape : public ::testing::TestWithParam<ShapePoint> {};
 
 TEST_P(Shape, CoversEachFigureAndNothingAroundIt) {
-    EXPECT_EQ(inShape(GetParam().at), GetParam().inside) << GetParam().at.x() << ","
-                                                         << GetParam().at.y();
+    EXPECT_EQ(inShape(GetParam().at), GetParam().inside)
+        << GetParam().at.x() << "," << GetParam().at.y();
 }
 
 // Each figure has a point that only it covers, and a point just outside it
 // that no figure covers; right and bottom edges are not part of a figure.
 INSTANTIATE_TEST_SUITE_P(
     Figures, Shape,
-    ::testing::Values(
-        ShapePoint{"window_origin", {0, 0}, false},
-        ShapePoint{"right_of_the_video_frame", {750, 300}, false},
-        ShapePoint{"big_ellipse_centre", {391, 270}, true},
-        ShapePoint{"big_ellipse_right_end", {662, 270}, true},
-        ShapePoint{"past_big_ellipse_right_end", {664, 330}, false},
-        ShapePoint{"description_rect_bottom_left", {99, 471}, true},
-        ShapePoint{"left_of_description_rect", {98, 471}, false},
-        ShapePoint{"below_description_rect", {99, 472}, false},
-        ShapePoint{"description_rect_right_edge", {532, 400}, true},
-        ShapePoint{"right_of_description_rect", {533, 400}, false},
-        ShapePoint{"small_ellipse_left", {100, 238}, true},
-        ShapePoint{"small_ellipse_box_corner", {99, 224}, false},
-        ShapePoint{"tab_rect", {130, 224}, true},
-        ShapePoint{"above_tab_rect", {130, 222}, false},
-        ShapePoint{"video_frame_right_edge", {741, 200}, true},
-        ShapePoint{"right_of_video_frame", {742, 200}, false},
-        ShapePoint{"video_frame_rounded_corner", {530, 134}, false},
-        ShapePoint{"video_frame_bottom", {700, 287}, true},
-        ShapePoint{"below_video_frame", {700, 288}, false},
-        ShapePoint{"start_rect_top", {525, 164}, true},
-        ShapePoint{"above_start_rect", {525, 162}, false},
-        ShapePoint{"options_oval_top", {253, 171}, true},
-        ShapePoint{"above_options_oval", {253, 169}, false},
-        ShapePoint{"middle_oval_top", {361, 138}, true},
-        ShapePoint{"above_middle_oval", {361, 136}, false},
-        ShapePoint{"help_oval_top", {475, 152}, true},
-        ShapePoint{"above_help_oval", {475, 150}, false}),
+    ::testing::Values(ShapePoint{"window_origin", {0, 0}, false},
+                      ShapePoint{"right_of_the_video_frame", {750, 300}, false},
+                      ShapePoint{"big_ellipse_centre", {391, 270}, true},
+                      ShapePoint{"big_ellipse_right_end", {662, 270}, true},
+                      ShapePoint{"past_big_ellipse_right_end", {664, 330}, false},
+                      ShapePoint{"description_rect_bottom_left", {99, 471}, true},
+                      ShapePoint{"left_of_description_rect", {98, 471}, false},
+                      ShapePoint{"below_description_rect", {99, 472}, false},
+                      ShapePoint{"description_rect_right_edge", {532, 400}, true},
+                      ShapePoint{"right_of_description_rect", {533, 400}, false},
+                      ShapePoint{"small_ellipse_left", {100, 238}, true},
+                      ShapePoint{"small_ellipse_box_corner", {99, 224}, false},
+                      ShapePoint{"tab_rect", {130, 224}, true},
+                      ShapePoint{"above_tab_rect", {130, 222}, false},
+                      ShapePoint{"video_frame_right_edge", {741, 200}, true},
+                      ShapePoint{"right_of_video_frame", {742, 200}, false},
+                      ShapePoint{"video_frame_rounded_corner", {530, 134}, false},
+                      ShapePoint{"video_frame_bottom", {700, 287}, true},
+                      ShapePoint{"below_video_frame", {700, 288}, false},
+                      ShapePoint{"start_rect_top", {525, 164}, true},
+                      ShapePoint{"above_start_rect", {525, 162}, false},
+                      ShapePoint{"options_oval_top", {253, 171}, true},
+                      ShapePoint{"above_options_oval", {253, 169}, false},
+                      ShapePoint{"middle_oval_top", {361, 138}, true},
+                      ShapePoint{"above_middle_oval", {361, 136}, false},
+                      ShapePoint{"help_oval_top", {475, 152}, true},
+                      ShapePoint{"above_help_oval", {475, 150}, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Every button lies inside the shape, whole, so that it can be seen and hit.
@@ -118,8 +117,8 @@ void startRest(Program& p, int32_t language, int32_t startMode = 0) {
 
 // The controls that the looks show and hide, Russian skin then English.
 const char* const kLookControls[] = {
-    "nas_1",    "nas_2",       "help_1",      "help_2",     "Image5",     "Image3",   "Image7",
-    "Image8",   "Image6",      "Label4",      "nas_1_en",   "nas_2_en",   "help_1_en", "help_2_en",
+    "nas_1",       "nas_2",       "help_1",     "help_2",     "Image5",   "Image3",    "Image7",
+    "Image8",      "Image6",      "Label4",     "nas_1_en",   "nas_2_en", "help_1_en", "help_2_en",
     "st_big_1_en", "st_big_2_en", "st_sm_1_en", "st_sm_2_en", "close_en", "close_k_en"};
 
 QStringList shown(Program& p) {
@@ -184,8 +183,8 @@ TEST_P(Looks, FollowTheTable) {
 }
 
 using L = QStringList;
-const L kRussianHovers{"nas_1", "nas_2", "help_1", "help_2", "Image5", "Image3", "Image7",
-                       "Image8", "Image6"};
+const L kRussianHovers{"nas_1",  "nas_2",  "help_1", "help_2", "Image5",
+                       "Image3", "Image7", "Image8", "Image6"};
 const L kEnglishHovers{"nas_1_en",    "nas_2_en",   "help_1_en",  "help_2_en", "st_big_1_en",
                        "st_big_2_en", "st_sm_1_en", "st_sm_2_en", "close_en"};
 const L kAllUp = kRussianHovers + kEnglishHovers;
@@ -215,8 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                  L{"nas_1_en", "nas_2_en"}},
         LookCase{"options_click_ru", 0, "iOption", Act::Click, L{"nas_1", "help_1_en"},
                  L{"help_1_en"}},
-        LookCase{"options_click_en", 1, "nas_k_en", Act::Click, L{"nas_1_en", "nas_1"},
-                 L{"nas_1"}},
+        LookCase{"options_click_en", 1, "nas_k_en", Act::Click, L{"nas_1_en", "nas_1"}, L{"nas_1"}},
         // Help
         LookCase{"help_hover_ru", 0, "help_k", Act::Move, kAllUp,
                  L{"help_1", "help_2"} + kEnglishHovers},
@@ -240,8 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"start_click_back_to_hover_en", 1, "st_sm_k_en", Act::Click, L{},
                  L{"st_big_1_en", "st_sm_1_en"}},
         // Start, automatic mode: nothing before the eighth exercise.
-        LookCase{"start_automatic_hover_on_3", 0, "St_big_k", Act::Move, L{"nas_1"}, L{"nas_1"},
-                 1, 2},
+        LookCase{"start_automatic_hover_on_3", 0, "St_big_k", Act::Move, L{"nas_1"}, L{"nas_1"}, 1,
+                 2},
         LookCase{"start_automatic_press_on_7", 1, "st_sm_k_en", Act::Press, L{}, L{}, 1, 6},
         LookCase{"start_automatic_click_on_1", 1, "st_big_k_en", Act::Click, L{"st_big_2_en"},
                  L{"st_big_2_en"}, 1, 0},
@@ -406,8 +404,8 @@ TEST(PictureButtons, AreNamedButtonsThatAScreenReaderCanPress) {
         const char* name;
     };
     const Named kButtons[] = {
-        {"iOption", "Настройки"}, {"help_k", "Справка"}, {"St_big_k", "Старт"},
-        {"St_small_k", "Старт"},  {"Label4", "Закрыть"}, {"nas_k_en", "Options"},
+        {"iOption", "Настройки"}, {"help_k", "Справка"},    {"St_big_k", "Старт"},
+        {"St_small_k", "Старт"},  {"Label4", "Закрыть"},    {"nas_k_en", "Options"},
         {"help_k_en", "Help"},    {"st_big_k_en", "Start"}, {"st_sm_k_en", "Start"},
         {"close_k_en", "Close"},
     };
@@ -431,7 +429,9 @@ TEST(PictureButtons, AreNamedButtonsThatAScreenReaderCanPress) {
     // Pressing Options through the bus opens the dialog from the message loop.
     int opened = 0;
     p.whileModal = [&](QDialog&) { ++opened; };
-    accessible(p, "iOption")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    accessible(p, "iOption")
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(opened, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(opened, 1);
@@ -445,14 +445,16 @@ TEST(PictureButtons, AreNamedButtonsThatAScreenReaderCanPress) {
 TEST(PictureButtons, StartPressedThroughTheBusKeepsTheAutomaticGuard) {
     Program p;
     startRest(p, 1, 1);
-    accessible(p, "st_big_k_en")->actionInterface()->doAction(
-        QAccessibleActionInterface::pressAction());
+    accessible(p, "st_big_k_en")
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
     QCoreApplication::processEvents();
     EXPECT_EQ(p.rest().exerciseIndex, 0);
     p.rest().exerciseIndex = 7;
     p.rest().cycleStep = 0;
-    accessible(p, "st_big_k_en")->actionInterface()->doAction(
-        QAccessibleActionInterface::pressAction());
+    accessible(p, "st_big_k_en")
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
     QCoreApplication::processEvents();
     EXPECT_EQ(p.rest().exerciseIndex, 8);
 }
