@@ -164,7 +164,7 @@ def show_rest(s, lang):
         return None
 
     w = wait_until("the main window", main_window)
-    return w, s.d.geometry(w)[:2]
+    return icon, w, s.d.geometry(w)[:2]
 
 
 def skin(s, lang, skin_dir):
@@ -172,7 +172,7 @@ def skin(s, lang, skin_dir):
     log = backdrop(d)
     sk = Skin(s, skin_dir, lang)
     desktop = sk.grab()
-    main, sk.origin = show_rest(s, lang)
+    icon, main, sk.origin = show_rest(s, lang)
     sk.point_at(BOX)
 
     # Inside the shape the skin, outside it the desktop behind the window.
@@ -214,15 +214,13 @@ def skin(s, lang, skin_dir):
     sk.wait_look("close", "hover")
     d.screenshot(f"skin_{lang}_close_hover")
 
-    # A click outside the shape reaches the window behind; one inside does not.
-    before = clicks(log)
-    d.click(*sk.screen((750, 300)))
-    wait_until("the click to reach the window behind", lambda: clicks(log) == before + 1)
-    d.click(*sk.screen((700, 287)))
-    d.click(*sk.screen((391, 450)))
-    sk.point_at(BOX)
-    time.sleep(0.3)
-    check(clicks(log) == before + 1, "a click inside the shape went to the window behind")
+    # Clicks inside the shape stay with the window.
+    for p in ((700, 287), (391, 450), (99, 471)):
+        d.click(*sk.screen(p))
+        sk.point_at(BOX)
+        time.sleep(0.3)
+        check(clicks(log) == 0,
+              f"a click at window point {p}, inside the shape, went to the window behind")
 
     # The close cross closes the window.
     sk.point_at(sk.centre("close"))
@@ -230,6 +228,15 @@ def skin(s, lang, skin_dir):
     d.run("xdotool", "click", "1")
     wait_until("the window to close", lambda: not d.mapped(main))
     check(s.proc.poll() is None, "the program ended")
+
+    # Shown again, a click outside the shape reaches the window behind (which
+    # then comes to the front, so it comes last).
+    menu = s.menu(icon)
+    d.choose(menu, MENU_START[lang])
+    wait_until("the main window again", lambda: d.mapped(main))
+    wait_until("the skin drawn again", drawn)
+    d.click(*sk.screen((750, 300)))
+    wait_until("the click to reach the window behind", lambda: clicks(log) == 1)
 
 
 SCENARIOS = {"skin_english": "en", "skin_russian": "ru"}
