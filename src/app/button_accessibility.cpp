@@ -1,11 +1,11 @@
 #include "app/button_accessibility.h"
 
 #include <QAccessibleWidget>
-#include <QMetaObject>
 
 #include "app/click_picture.h"
 #include "app/hot_spot.h"
 #include "lang/button_names.h"
+#include "platform/timer.h"
 
 namespace qv {
 namespace {
@@ -36,13 +36,9 @@ class PictureButtonAccessible : public QAccessibleWidget {
     QStringList actionNames() const override { return {pressAction()}; }
 
     void doAction(const QString& action) override {
-        if (action != pressAction()) {
-            return;
+        if (action == pressAction()) {
+            press(widget());
         }
-        // Run from the message loop: the press may open a modal dialog, and
-        // the bus's caller must not wait for that dialog to close.
-        QMetaObject::invokeMethod(
-            widget(), [w = widget()] { press(w); }, Qt::QueuedConnection);
     }
 
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
@@ -58,13 +54,14 @@ class PictureButtonAccessible : public QAccessibleWidget {
     }
 
     static void press(QWidget* w) {
+        const std::function<void()>* action = nullptr;
         if (auto* spot = qobject_cast<HotSpot*>(w)) {
-            const auto& action = spot->onAssistivePress ? spot->onAssistivePress : spot->onClick;
-            if (action) {
-                action();
-            }
-        } else if (auto* picture = qobject_cast<ClickPicture*>(w); picture && picture->onClick) {
-            picture->onClick();
+            action = &spot->onAssistivePress;
+        } else if (auto* picture = qobject_cast<ClickPicture*>(w)) {
+            action = &picture->onAssistivePress;
+        }
+        if (action != nullptr && *action) {
+            (*action)();
         }
     }
 };
@@ -82,6 +79,22 @@ QAccessibleInterface* pictureButtonFactory(const QString& className, QObject* ob
 }
 
 }  // namespace
+
+void postAssistivePresses(QWidget& window, platform::Clock& clock) {
+    auto later = [&clock](std::function<void()> action) -> std::function<void()> {
+        if (!action) {
+            return {};
+        }
+        return [&clock, action = std::move(action)] { clock.post(action); };
+    };
+    for (HotSpot* spot : window.findChildren<HotSpot*>()) {
+        spot->onAssistivePress =
+            later(spot->onAssistivePress ? spot->onAssistivePress : spot->onClick);
+    }
+    for (ClickPicture* picture : window.findChildren<ClickPicture*>()) {
+        picture->onAssistivePress = later(picture->onClick);
+    }
+}
 
 void installPictureButtonAccessibility() {
     // Qt keeps each factory once, however often it is installed.

@@ -15,6 +15,8 @@ class ClickPicture : public QLabel {
     explicit ClickPicture(QWidget* parent);
 
     std::function<void()> onClick;
+    // What a press through the accessibility bus does.
+    std::function<void()> onAssistivePress;
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -106,6 +106,7 @@ void TFm::buildSkins() {
     bindStartButton(app_, *this);
     bindCloseButton(app_, *this);
     bindOptionsAndHelpButtons(app_, *this);
+    postAssistivePresses(*this, app_.services.clock);
     installPictureButtonAccessibility();
 }
 

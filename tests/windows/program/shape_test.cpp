@@ -436,12 +436,12 @@ TEST(PictureButtons, AreNamedButtonsThatAScreenReaderCanPress) {
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(opened, 0);
-    QCoreApplication::processEvents();
+    p.clock.advance(0);
     EXPECT_EQ(opened, 1);
 
     // The close hot spot only detects the mouse, yet the bus can press it.
     accessible(p, "Label4")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCoreApplication::processEvents();
+    p.clock.advance(0);
     EXPECT_FALSE(p.fm().isVisible());
 }
 
@@ -451,14 +451,14 @@ TEST(PictureButtons, StartPressedThroughTheBusKeepsTheAutomaticGuard) {
     accessible(p, "st_big_k_en")
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
-    QCoreApplication::processEvents();
+    p.clock.advance(0);
     EXPECT_EQ(p.rest().exerciseIndex, 0);
     p.rest().exerciseIndex = 7;
     p.rest().cycleStep = 0;
     accessible(p, "st_big_k_en")
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
-    QCoreApplication::processEvents();
+    p.clock.advance(0);
     EXPECT_EQ(p.rest().exerciseIndex, 8);
 }
 
