@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, Failure, wait_until  # noqa: E402
+from desktop import Atspi, Desktop, Failure, wait_until  # noqa: E402
 from tray_e2e import Session, check  # noqa: E402
 
 # Window points (origin at the corner of the 4 + 19 pixel frame that the
@@ -138,6 +138,24 @@ def backdrop(d):
     return os.path.join(d.work, "xev.log")
 
 
+BUTTON_NAMES = {"en": ["Options", "Help", "Start", "Start", "Close"],
+                "ru": ["Настройки", "Справка", "Старт", "Старт", "Закрыть"]}
+
+
+def seen_buttons(node, depth=0):
+    """The push buttons that the accessibility bus reports visible, depth first."""
+    found = []
+    if node.get_role() == Atspi.Role.PUSH_BUTTON and \
+            node.get_state_set().contains(Atspi.StateType.VISIBLE):
+        found.append(node)
+    if depth < 6:
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is not None:
+                found += seen_buttons(child, depth + 1)
+    return found
+
+
 def clicks(log):
     with open(log) as f:
         return f.read().count("ButtonPress event")
@@ -191,6 +209,30 @@ def skin(s, lang, skin_dir):
               f"window point {p} shows {shot.at(*at)}, not the desktop's {desktop.at(*at)}")
     for button in ("options", "help", "start", "close"):
         sk.wait_look(button, "base")
+
+    # A screen reader finds the skin's buttons by name, and can press them.
+    def buttons():
+        app = Desktop.application()
+        found = seen_buttons(app) if app is not None else []
+        return found if sorted(b.get_name() for b in found) == sorted(BUTTON_NAMES[lang]) \
+            else None
+
+    try:
+        found = wait_until("the skin's buttons on the accessibility bus", buttons, timeout=10)
+    except Failure:
+        app = Desktop.application()
+        raise Failure(f"buttons seen: {[b.get_name() for b in seen_buttons(app)] if app else []}")
+    box = [(x, y) for x in range(130, 480, 7) for y in range(235, 420, 7)]
+    text_before = [shot.at(sk.origin[0] + x, sk.origin[1] + y) for x, y in box]
+    start = next(b for b in found if b.get_name() == BUTTON_NAMES[lang][2])
+    Atspi.Action.do_action(start, 0)
+
+    def stepped():
+        now = sk.grab()
+        return [now.at(sk.origin[0] + x, sk.origin[1] + y) for x, y in box] != text_before
+
+    wait_until("the next exercise's text after Start pressed through the bus", stepped)
+    sk.point_at(BOX)
 
     # Each button's hover look under the pointer, and its pressed look
     # while the button is held; let go elsewhere, it is no click.
