@@ -1,9 +1,9 @@
 #include "app/close_button.h"
 
 #include <QEvent>
-#include <QMouseEvent>
 
 #include "app/app.h"
+#include "app/click_picture.h"
 #include "app/hot_spot.h"
 #include "app/main_window.h"
 
@@ -24,8 +24,7 @@ class MouseFilter : public QObject {
 
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == type_ && (type_ != QEvent::MouseButtonRelease ||
-                                   static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)) {
+        if (e->type() == type_) {
             action_();
         }
         return false;
@@ -66,10 +65,13 @@ void bindCloseButton(App& app, TFm& fm) {
     static_cast<HotSpot*>(fm.named(QStringLiteral("close_k_en")))->onMouseMove = [hover] {
         hover(true);
     };
-    for (QWidget* picture :
-         {static_cast<QWidget*>(fm.Image6), static_cast<QWidget*>(fm.close_en)}) {
-        new MouseFilter(picture, QEvent::MouseButtonRelease,
-                        app.guard([&fm] { fm.Image6Click(); }));
+    // The highlighted picture takes the click: a press and a release on it.
+    const auto close = app.guard([&fm] { fm.Image6Click(); });
+    for (QLabel* picture : {fm.Image6, fm.close_en}) {
+        static_cast<ClickPicture*>(picture)->onClick = close;
+    }
+    for (const char* name : {"Label4", "close_k_en"}) {
+        static_cast<HotSpot*>(fm.named(QString::fromLatin1(name)))->onAssistivePress = close;
     }
 
     // Back to normal looks: both skins over the Russian background, the boxes

@@ -20,6 +20,9 @@ class HotSpot : public QWidget {
     std::function<void()> onMouseMove;
     std::function<void()> onMouseDown;
     std::function<void()> onClick;
+    // What a press through the accessibility bus does. The close cross's hot
+    // spot only detects the mouse, yet a screen reader must be able to press it.
+    std::function<void()> onAssistivePress;
 
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -3,8 +3,11 @@
 #include <QCloseEvent>
 
 #include "app/app.h"
+#include "app/button_accessibility.h"
+#include "app/click_picture.h"
 #include "app/close_button.h"
 #include "app/hot_spot.h"
+#include "app/options_help_buttons.h"
 #include "app/pictures.h"
 #include "app/skin_layout.h"
 #include "app/skin_shape.h"
@@ -66,8 +69,10 @@ void TFm::buildSkins() {
         QWidget* w = nullptr;
         switch (c.kind) {
             case SkinControl::Kind::Picture:
+            case SkinControl::Kind::ClickPicture:
             case SkinControl::Kind::InFramePicture: {
-                auto* label = new QLabel(parent);
+                auto* label = c.kind == SkinControl::Kind::ClickPicture ? new ClickPicture(parent)
+                                                                        : new QLabel(parent);
                 // Skin pictures are decoded when the window is shown, and let go
                 // when it hides; the in-frame picture is kept once loaded.
                 skinPictures_.push_back(
@@ -100,6 +105,9 @@ void TFm::buildSkins() {
     close_en = findChild<QLabel*>(QStringLiteral("close_en"));
     bindStartButton(app_, *this);
     bindCloseButton(app_, *this);
+    bindOptionsAndHelpButtons(app_, *this);
+    postAssistivePresses(*this, app_.services.clock);
+    installPictureButtonAccessibility();
 }
 
 void TFm::buildMenu() {

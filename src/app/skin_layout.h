@@ -8,7 +8,7 @@ namespace qv {
 // (none for a hot spot or a box), and whether it is visible at first. The
 // table lists them in stacking order, bottom first.
 struct SkinControl {
-    enum class Kind { Picture, HotSpot, DescriptionBox, InFramePicture, VideoPanel };
+    enum class Kind { Picture, ClickPicture, HotSpot, DescriptionBox, InFramePicture, VideoPanel };
     const char* name;
     bool english;
     Kind kind;

@@ -1,7 +1,6 @@
 #include "app/skin_shape.h"
 
-#include <QPainterPath>
-#include <QPolygon>
+#include <algorithm>
 
 namespace qv {
 namespace {
@@ -15,12 +14,20 @@ QRegion ellipse(int l, int t, int r, int b) {
     return QRegion(l, t, r - l, b - t, QRegion::Ellipse);
 }
 
+// A rectangle whose corners are cut to quarter ellipses of the given size;
+// the corner pair may come in either order.
 QRegion roundRect(int x1, int y1, int x2, int y2, int cw, int ch) {
-    const QRect box = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized().adjusted(0, 0, -1, -1);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(box.x(), box.y(), box.width() + 1, box.height() + 1), cw / 2.0,
-                        ch / 2.0);
-    return QRegion(path.toFillPolygon().toPolygon());
+    const int l = std::min(x1, x2);
+    const int r = std::max(x1, x2);
+    const int t = std::min(y1, y2);
+    const int b = std::max(y1, y2);
+    QRegion shape = rect(l + cw / 2, t, r - cw / 2, b);
+    shape += rect(l, t + ch / 2, r, b - ch / 2);
+    shape += ellipse(l, t, l + cw, t + ch);
+    shape += ellipse(r - cw, t, r, t + ch);
+    shape += ellipse(l, b - ch, l + cw, b);
+    shape += ellipse(r - cw, b - ch, r, b);
+    return shape;
 }
 
 }  // namespace

@@ -389,8 +389,11 @@ TEST(Rest, CloseButtonHighlightsAndItsPictureTakesTheClick) {
     QCoreApplication::sendEvent(p.fm().PB1, &move);
     EXPECT_FALSE(p.fm().Image6->isVisible());
     EXPECT_TRUE(hotSpot->isVisible());
-    // Hover again and click the highlighted picture.
+    // Hover again and click the highlighted picture: a press and a release on it.
     hotSpot->onMouseMove();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(p.fm().Image6, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(p.fm().Image6, &release);

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace qv {
+
+class App;
+class TFm;
+
+// The Options and Help picture buttons of both skins. Each shared handler
+// acts on the skin of the current language, whichever hot spot raised it.
+
+// The mouse over a hot spot gives the button its hover look and puts every
+// other button of the skin back to normal; a press gives the pressed look.
+void iOptionMouseMove(App& app);
+void iOptionMouseDown(App& app);
+void help_kMouseMove(App& app);
+void help_kMouseDown(App& app);
+
+// The clicks: the button back to normal, then the settings dialog or the help.
+void iOptionClick(App& app);
+void help_kClick(App& app);
+
+void bindOptionsAndHelpButtons(App& app, TFm& fm);
+
+}  // namespace qv

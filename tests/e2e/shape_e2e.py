@@ -1,0 +1,311 @@
+#!/usr/bin/python3
+"""The shaped main window and its picture buttons on a virtual desktop.
+
+Usage: shape_e2e.py PROGRAM SCENARIO SKIN_DIR [SCREENSHOT_DIR]
+SKIN_DIR holds the skin's pictures (background.jpg, en/, ru/). Each scenario
+starts a desktop of its own; a plain window (xev, which reports every click
+it receives) lies behind the main window and stands for the desktop.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Atspi, Desktop, Failure, wait_until  # noqa: E402
+from tray_e2e import Session, check  # noqa: E402
+
+# Window points (origin at the corner of the 4 + 19 pixel frame that the
+# client area sits under) inside the shape, where the skin shows its bare
+# background, and outside it, where the desktop shows through.
+INSIDE = [(253, 171), (361, 138), (475, 152), (130, 224), (100, 238), (99, 471), (741, 200),
+          (525, 164), (391, 450)]
+OUTSIDE = [(750, 300), (98, 471), (742, 200), (530, 134), (99, 224), (130, 222), (253, 169),
+           (361, 136), (475, 150), (700, 288), (20, 40), (770, 520)]
+CLIENT = (4, 23)
+
+# Per skin: each button's pictures (file stem, place in the client area).
+BUTTONS = {
+    "en": {"options": [("options", (213, 158))], "help": [("help", (432, 140))],
+           "start": [("start_word", (489, 191)), ("start_arrow", (516, 225))],
+           "close": [("close", (714, 114))]},
+    "ru": {"options": [("options", (213, 158))], "help": [("help", (432, 140))],
+           "start": [("start_word", (475, 193)), ("start_arrow", (520, 227))],
+           "close": [("close", (714, 114))]},
+}
+# Where the pointer rests to touch a button: the middle of its first picture.
+MENU_START = {"en": "Start", "ru": "Запустить"}
+BOX = (300, 320)  # the description box, client coordinates
+
+
+def read_ppm(data):
+    """(width, height, bytes) of a binary PPM."""
+    parts = []
+    pos = 0
+    while len(parts) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        parts.append(data[pos:end])
+        pos = end
+    w, h = int(parts[1]), int(parts[2])
+    return w, h, data[pos + 1:pos + 1 + w * h * 3]
+
+
+class Picture:
+    def __init__(self, ppm):
+        self.w, self.h, self.rgb = read_ppm(ppm)
+
+    def at(self, x, y):
+        i = (y * self.w + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+
+def load_jpeg(path):
+    return Picture(subprocess.run(["convert", path, "-depth", "8", "ppm:-"], check=True,
+                                  capture_output=True).stdout)
+
+
+def close(a, b, tolerance=12):
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+
+class Skin:
+    def __init__(self, session, skin_dir, lang):
+        self.s = session
+        self.d = session.d
+        self.dir = skin_dir
+        self.lang = lang
+        self.background = load_jpeg(os.path.join(skin_dir, "background.jpg"))
+        self.origin = None  # the client area's place on the screen
+
+    def grab(self):
+        return Picture(subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                                      env=self.d.env, check=True, capture_output=True).stdout)
+
+    def screen(self, window_point):
+        return (self.origin[0] + window_point[0] - CLIENT[0],
+                self.origin[1] + window_point[1] - CLIENT[1])
+
+    def match(self, shot, stem, look, place):
+        """The share of a picture's pixels that the screen shows at its place."""
+        pic = load_jpeg(os.path.join(self.dir, self.lang, f"{stem}_{look}.jpg"))
+        # The Russian close cross is drawn in a 19-pixel holder.
+        w = 19 if (self.lang, stem, look) == ("ru", "close", "hover") else pic.w
+        good = 0
+        for y in range(pic.h):
+            for x in range(w):
+                sx, sy = self.origin[0] + place[0] + x, self.origin[1] + place[1] + y
+                good += close(shot.at(sx, sy), pic.at(x, y))
+        return good / (w * pic.h)
+
+    def wait_look(self, button, look):
+        def shows():
+            shot = self.grab()
+            scores = [self.match(shot, stem, look, place)
+                      for stem, place in BUTTONS[self.lang][button]]
+            return shot if min(scores) > 0.97 else None
+        try:
+            return wait_until(f"{button} to look {look}", shows, timeout=10)
+        except Failure:
+            self.d.screenshot(f"skin_{self.lang}_{button}_{look}_failed")
+            raise
+
+    def point_at(self, client_point):
+        x, y = self.origin[0] + client_point[0], self.origin[1] + client_point[1]
+        self.d.run("xdotool", "mousemove", "--sync", str(x), str(y))
+
+    def centre(self, button):
+        stem, (x, y) = BUTTONS[self.lang][button][0]
+        pic = load_jpeg(os.path.join(self.dir, self.lang, f"{stem}_base.jpg"))
+        return x + pic.w // 2, y + pic.h // 2
+
+
+def backdrop(d):
+    """A plain window over most of the screen that logs the clicks it receives."""
+    log = open(os.path.join(d.work, "xev.log"), "w")
+    p = subprocess.Popen(["xev", "-geometry", "1000x700+0+0", "-name", "backdrop",
+                          "-event", "button"], env=d.env, stdout=log,
+                         stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+    d.procs.append(("xev", p))
+    wait_until("the backdrop", lambda: d.search("--onlyvisible", "--name", "^backdrop$"))
+    return os.path.join(d.work, "xev.log")
+
+
+BUTTON_NAMES = {"en": ["Options", "Help", "Start", "Start", "Close"],
+                "ru": ["Настройки", "Справка", "Старт", "Старт", "Закрыть"]}
+
+
+def seen_buttons(node, depth=0):
+    """The push buttons that the accessibility bus reports visible, depth first."""
+    found = []
+    if node.get_role() == Atspi.Role.PUSH_BUTTON and \
+            node.get_state_set().contains(Atspi.StateType.VISIBLE):
+        found.append(node)
+    if depth < 6:
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            if child is not None:
+                found += seen_buttons(child, depth + 1)
+    return found
+
+
+def clicks(log):
+    with open(log) as f:
+        return f.read().count("ButtonPress event")
+
+
+def show_rest(s, lang):
+    """The program in the language, the main window shown for a rest."""
+    icon = s.start()
+    if lang == "ru":
+        wait_until("the settings file", lambda: os.path.exists(s.hive))
+        s.close_from_menu(icon)
+        text = s.hive_bytes().decode("utf-8")
+        with open(s.hive, "w", encoding="utf-8") as f:
+            f.write(text.replace('"l"=dword:00000001', '"l"=dword:00000000'))
+        icon = s.start()
+    s.past_start_up()
+    menu = s.menu(icon)
+    s.d.choose(menu, MENU_START[lang])
+
+    def main_window():
+        for w in s.d.search("--onlyvisible", "--classname", "^quorvalent$"):
+            if w != icon[0] and s.d.geometry(w)[2] == 785:
+                return w
+        return None
+
+    w = wait_until("the main window", main_window)
+    return icon, w, s.d.geometry(w)[:2]
+
+
+def skin(s, lang, skin_dir):
+    d = s.d
+    log = backdrop(d)
+    sk = Skin(s, skin_dir, lang)
+    desktop = sk.grab()
+    icon, main, sk.origin = show_rest(s, lang)
+    sk.point_at(BOX)
+
+    # Inside the shape the skin, outside it the desktop behind the window.
+    def drawn():
+        shot = sk.grab()
+        inside = all(close(shot.at(*sk.screen(p)),
+                           sk.background.at(p[0] - CLIENT[0], p[1] - CLIENT[1]))
+                     for p in INSIDE)
+        return shot if inside else None
+
+    shot = wait_until("the skin inside the shape", drawn)
+    d.screenshot(f"skin_{lang}")
+    for p in OUTSIDE:
+        at = sk.screen(p)
+        check(shot.at(*at) == desktop.at(*at),
+              f"window point {p} shows {shot.at(*at)}, not the desktop's {desktop.at(*at)}")
+    for button in ("options", "help", "start", "close"):
+        sk.wait_look(button, "base")
+
+    # A screen reader finds the skin's buttons by name, and can press them.
+    def buttons():
+        app = Desktop.application()
+        found = seen_buttons(app) if app is not None else []
+        return found if sorted(b.get_name() for b in found) == sorted(BUTTON_NAMES[lang]) \
+            else None
+
+    try:
+        found = wait_until("the skin's buttons on the accessibility bus", buttons, timeout=10)
+    except Failure:
+        app = Desktop.application()
+        raise Failure(f"buttons seen: {[b.get_name() for b in seen_buttons(app)] if app else []}")
+    box = [(x, y) for x in range(130, 480, 7) for y in range(235, 420, 7)]
+    text_before = [shot.at(sk.origin[0] + x, sk.origin[1] + y) for x, y in box]
+    start = next(b for b in found if b.get_name() == BUTTON_NAMES[lang][2])
+    Atspi.Action.do_action(start, 0)
+
+    def stepped():
+        now = sk.grab()
+        return [now.at(sk.origin[0] + x, sk.origin[1] + y) for x, y in box] != text_before
+
+    wait_until("the next exercise's text after Start pressed through the bus", stepped)
+    sk.point_at(BOX)
+
+    # Each button's hover look under the pointer, and its pressed look
+    # while the button is held; let go elsewhere, it is no click.
+    windows = len(d.search("--onlyvisible", "--classname", "^quorvalent$"))
+    for button in ("options", "help", "start"):
+        sk.point_at(sk.centre(button))
+        sk.wait_look(button, "hover")
+        d.screenshot(f"skin_{lang}_{button}_hover")
+        d.run("xdotool", "mousedown", "1")
+        sk.wait_look(button, "pressed")
+        d.screenshot(f"skin_{lang}_{button}_pressed")
+        sk.point_at(BOX)
+        d.run("xdotool", "mouseup", "1")
+        # Over the description box again, every button is back to normal.
+        d.run("xdotool", "mousemove_relative", "--sync", "3", "3")
+        sk.wait_look(button, "base")
+    check(len(d.search("--onlyvisible", "--classname", "^quorvalent$")) == windows,
+          "a press on Options let go elsewhere opened the settings")
+
+    sk.point_at(sk.centre("close"))
+    sk.wait_look("close", "hover")
+    d.screenshot(f"skin_{lang}_close_hover")
+
+    # Clicks inside the shape stay with the window.
+    for p in ((700, 287), (391, 450), (99, 471)):
+        d.click(*sk.screen(p))
+        sk.point_at(BOX)
+        time.sleep(0.3)
+        check(clicks(log) == 0,
+              f"a click at window point {p}, inside the shape, went to the window behind")
+
+    # The close cross closes the window.
+    sk.point_at(sk.centre("close"))
+    sk.wait_look("close", "hover")
+    d.run("xdotool", "click", "1")
+    wait_until("the window to close", lambda: not d.mapped(main))
+    check(s.proc.poll() is None, "the program ended")
+
+    # Shown again, a click outside the shape reaches the window behind (which
+    # then comes to the front, so it comes last).
+    menu = s.menu(icon)
+    d.choose(menu, MENU_START[lang])
+    wait_until("the main window again", lambda: d.mapped(main))
+    wait_until("the skin drawn again", drawn)
+    d.click(*sk.screen((750, 300)))
+    wait_until("the click to reach the window behind", lambda: clicks(log) == 1)
+
+
+SCENARIOS = {"skin_english": "en", "skin_russian": "ru"}
+
+
+def main():
+    if len(sys.argv) < 4 or sys.argv[2] not in SCENARIOS:
+        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
+        return 2
+    exe = os.path.abspath(sys.argv[1])
+    name = sys.argv[2]
+    skin_dir = sys.argv[3]
+    keep = sys.argv[4] if len(sys.argv) > 4 else None
+    if keep:
+        os.makedirs(keep, exist_ok=True)
+    with Desktop(tray_host=True, keep=keep) as d:
+        try:
+            skin(Session(exe, d), SCENARIOS[name], skin_dir)
+        except Failure as e:
+            print(f"{name}: FAIL: {e}", file=sys.stderr)
+            print("program's output:\n" + d.program_log(), file=sys.stderr)
+            if keep:
+                d.screenshot(name + "_failed")
+            return 1
+    print(f"{name}: ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
