@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 
 #include "app/app.h"
@@ -15,6 +16,7 @@
 #include "lang/apply_captions.h"
 #include "lang/caption_sets.h"
 #include "lang/language_dialog.h"
+#include "platform/design_font.h"
 #include "platform/dialogs.h"
 #include "settings/field_checks.h"
 #include "settings/settings_store.h"
@@ -63,10 +65,7 @@ TFm2::TFm2(App& app)
 void TFm2::build() {
     setFixedSize(333, 383);
     move(229, 73);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(11);
-    setFont(f);
+    setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 11));
     auto named = [](QWidget* w, const QString& name, int x, int y, int width, int height) {
         w->setObjectName(name);
         w->setGeometry(x, y, width, height);
@@ -107,6 +106,8 @@ void TFm2::build() {
     named(chbAutorun, QStringLiteral("chbAutorun"), 8, 224, 97, 17);
     RG1 = new RadioGroup(QStringLiteral("RG1"), Panel1, 2);
     RG1->setGeometry(10, 248, 297, 37);
+    // The group's title takes the top of its 37 pixels: the items get the rest.
+    RG1->layout()->setContentsMargins(8, 0, 8, 0);
     RG1->setItemIndex(0);
     Button2 = new QPushButton(this);
     named(Button2, QStringLiteral("Button2"), 240, 312, 75, 25);
