@@ -62,9 +62,19 @@ struct Texts {
     const char* custom;
 };
 
-constexpr Texts kEnglish{"Font",      "&Font:",    "Font st&yle:", "&Size:",  "Effects",
-                         "Stri&keout", "&Underline", "&Color:",      "Sample",  "AaBbYyZz",
-                         "OK",        "Cancel",    {"Regular", "Italic", "Bold", "Bold Italic"},
+constexpr Texts kEnglish{"Font",
+                         "&Font:",
+                         "Font st&yle:",
+                         "&Size:",
+                         "Effects",
+                         "Stri&keout",
+                         "&Underline",
+                         "&Color:",
+                         "Sample",
+                         "AaBbYyZz",
+                         "OK",
+                         "Cancel",
+                         {"Regular", "Italic", "Bold", "Bold Italic"},
                          "Custom"};
 constexpr Texts kRussian{"Шрифт",
                          "&Шрифт:",
@@ -106,8 +116,11 @@ QIcon swatch(int32_t bgr) {
 QStringList faces() {
     QStringList out;
     for (const QString& family : QFontDatabase::families()) {
-        if (family.size() <= kMaxFaceLength && !QFontDatabase::isPrivateFamily(family)) {
-            out << family;
+        // A family that several foundries make is listed once, by its name alone.
+        const QString name = family.section(QStringLiteral(" ["), 0, 0);
+        if (name.size() <= kMaxFaceLength && !QFontDatabase::isPrivateFamily(family) &&
+            !out.contains(name)) {
+            out << name;
         }
     }
     return out;
@@ -236,8 +249,8 @@ void FontDialog::faceTyped(const QString& typed) {
     } else {
         faceList->setCurrentItem(found.first());
         faceList->scrollToItem(found.first());
-        charset_ = charsetForFace(current_.charset,
-                                  QFontDatabase::writingSystems(found.first()->text()));
+        charset_ =
+            charsetForFace(current_.charset, QFontDatabase::writingSystems(found.first()->text()));
     }
     updateState();
 }

@@ -93,8 +93,7 @@ void TFm2::build() {
         named(label, QStringLiteral("Label%1").arg(i + 2), right ? 159 : 8, kLabelTops[row],
               right ? 80 : 84, 14);
         auto* edit = new QLineEdit(QString::fromLatin1(kDesignValues[i]), GroupBox1);
-        named(edit, QStringLiteral("Edit%1").arg(i + 2), right ? 240 : 93, kEditTops[row], 51,
-              21);
+        named(edit, QStringLiteral("Edit%1").arg(i + 2), right ? 240 : 93, kEditTops[row], 51, 21);
         durationLabels[i] = label;
         durationEdits[i] = edit;
     }
@@ -282,7 +281,8 @@ void TFm2::fieldEdited(int index, const QString& text) {
 bool TFm2::EditExit(int index) {
     QLineEdit* edit = field(index);
     const bool interval = index == 0;
-    const FieldVerdict verdict = interval ? checkInterval(edit->text()) : checkDuration(edit->text());
+    const FieldVerdict verdict =
+        interval ? checkInterval(edit->text()) : checkDuration(edit->text());
     if (verdict.fault == FieldFault::Missing) {
         say(kNumberMissing);
         edit->setFocus(Qt::OtherFocusReason);

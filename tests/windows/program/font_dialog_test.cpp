@@ -47,8 +47,8 @@ TEST(FontDialog, OpensOnTheFontAndGivesItBackWithinTheSizeLimits) {
 // character set, unless another face is chosen; a face that exists nowhere
 // cannot be confirmed.
 TEST(FontDialog, AFaceThatIsNotInstalledIsKeptButNotTyped) {
-    const FontSpec current{QStringLiteral("MS Sans Serif"), 12, 1, false, false, false, false,
-                           0x123456};
+    const FontSpec current{
+        QStringLiteral("MS Sans Serif"), 12, 1, false, false, false, false, 0x123456};
     FontDialog d(current, 0, 12, nullptr, QLocale(QLocale::English));
     EXPECT_TRUE(d.okButton->isEnabled());
     EXPECT_EQ(d.colorBox->currentText(), QStringLiteral("Custom"));

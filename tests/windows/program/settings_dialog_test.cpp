@@ -183,8 +183,8 @@ TEST_P(SettingsKeys, OnlyDigitsBackspaceTabAndEnterPass) {
         shown = d.isVisible();
     });
     EXPECT_EQ(after, u(c.after));
-    EXPECT_EQ(boxTexts(p), c.refused ? std::vector<std::string>{kNotADigit}
-                                     : std::vector<std::string>{});
+    EXPECT_EQ(boxTexts(p),
+              c.refused ? std::vector<std::string>{kNotADigit} : std::vector<std::string>{});
     EXPECT_EQ(focus, u(c.focusAfter));
     EXPECT_TRUE(shown) << "a key closed the dialog";
 }
@@ -225,10 +225,10 @@ TEST(SettingsPaste, TextWithOtherCharactersIsRefusedAndNumbersAreCheckedOnLeavin
             f->paste();
             texts.push_back(f->text());
         };
-        paste(d.Edit1, "45", true);      // digits: kept
-        paste(d.Edit1, "4 5", true);     // a space: refused
-        paste(d.Edit1, "x", false);      // a letter: refused
-        paste(d.Edit1, "700", true);     // a number: checked on leaving
+        paste(d.Edit1, "45", true);             // digits: kept
+        paste(d.Edit1, "4 5", true);            // a space: refused
+        paste(d.Edit1, "x", false);             // a letter: refused
+        paste(d.Edit1, "700", true);            // a number: checked on leaving
         paste(d.durationEdits[1], "3", false);  // after a loaded sign: digits only
     });
     EXPECT_EQ(texts, (std::vector<QString>{u("45"), u("45"), u("45"), u("700"), u("-53")}));
@@ -314,27 +314,27 @@ auto caseName = [](const auto& info) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsIntervalExit,
-    ::testing::Combine(
-        ::testing::Values(ExitCase{"limit", "600", nullptr, 600, "600"},
-                          ExitCase{"above", "601", kIntervalAbove, 30, ""},
-                          ExitCase{"four_characters", "0600", kIntervalAbove, 30, ""},
-                          ExitCase{"zero", "0", nullptr, 0, "0"},
-                          ExitCase{"zeros", "000", nullptr, 0, "000"},
-                          ExitCase{"empty", "", kMissing, 30, ""}),
-        ::testing::Values(Leave::Tab, Leave::ClickOnSound)),
+    ::testing::Combine(::testing::Values(ExitCase{"limit", "600", nullptr, 600, "600"},
+                                         ExitCase{"above", "601", kIntervalAbove, 30, ""},
+                                         ExitCase{"four_characters", "0600", kIntervalAbove, 30,
+                                                  ""},
+                                         ExitCase{"zero", "0", nullptr, 0, "0"},
+                                         ExitCase{"zeros", "000", nullptr, 0, "000"},
+                                         ExitCase{"empty", "", kMissing, 30, ""}),
+                       ::testing::Values(Leave::Tab, Leave::ClickOnSound)),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsDurationExit,
-    ::testing::Combine(
-        ::testing::Values(ExitCase{"lower_limit", "10", nullptr, 10, "10"},
-                          ExitCase{"upper_limit", "3600", nullptr, 3600, "3600"},
-                          ExitCase{"below", "9", kDurationBelow, 30, ""},
-                          ExitCase{"above", "3601", kDurationAbove, 30, ""},
-                          ExitCase{"five_characters", "01000", kDurationAbove, 30, ""},
-                          ExitCase{"leading_zeros", "0010", nullptr, 10, "0010"},
-                          ExitCase{"empty", "", kMissing, 30, ""}),
-        ::testing::Values(Leave::Tab, Leave::ClickOnSound)),
+    ::testing::Combine(::testing::Values(ExitCase{"lower_limit", "10", nullptr, 10, "10"},
+                                         ExitCase{"upper_limit", "3600", nullptr, 3600, "3600"},
+                                         ExitCase{"below", "9", kDurationBelow, 30, ""},
+                                         ExitCase{"above", "3601", kDurationAbove, 30, ""},
+                                         ExitCase{"five_characters", "01000", kDurationAbove, 30,
+                                                  ""},
+                                         ExitCase{"leading_zeros", "0010", nullptr, 10, "0010"},
+                                         ExitCase{"empty", "", kMissing, 30, ""}),
+                       ::testing::Values(Leave::Tab, Leave::ClickOnSound)),
     caseName);
 
 // Leaving exercise 3 also tests exercise 4, whose stored 5 is below the limit.
@@ -411,10 +411,10 @@ TEST(SettingsWindow, PlaceFocusAndTabOrderAndNoWayOutButOkAndCancel) {
         shownAfterEscapeAndClose = d.isVisible();
     });
     EXPECT_EQ(order, (std::vector<QString>{
-                         u("Edit1"), u("Edit2"), u("Edit3"), u("Edit4"), u("Edit5"), u("Edit6"),
-                         u("Edit7"), u("Edit8"), u("Edit9"), u("Sound"), u("Rem"), u("RG1.0"),
-                         u("RG1.1"), u("But3"), u("chbAutorun"), u("Button1"), u("Button2"),
-                         u("Button3"), u("Button4"), u("Edit1")}));
+                         u("Edit1"),   u("Edit2"),   u("Edit3"),   u("Edit4"),   u("Edit5"),
+                         u("Edit6"),   u("Edit7"),   u("Edit8"),   u("Edit9"),   u("Sound"),
+                         u("Rem"),     u("RG1.0"),   u("RG1.1"),   u("But3"),    u("chbAutorun"),
+                         u("Button1"), u("Button2"), u("Button3"), u("Button4"), u("Edit1")}));
     EXPECT_TRUE(shownAfterEscapeAndClose);
     EXPECT_TRUE(p.dialogs.boxes.empty());
 }
@@ -470,13 +470,12 @@ TEST_P(SettingsWayIn, LabelsThreeWindowsAndShowsTheDialog) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsWayIn,
-    ::testing::Values(
-        WayInCase{"options_russian", 0, true, "Настройки", "      Пришло время отдохнуть",
-                  "Изображение"},
-        WayInCase{"options_english", 1, true, "Tuning", "         It's the time to relax your",
-                  "Image"},
-        WayInCase{"tray_english", 1, false, "Tuning", "         It's the time to relax your",
-                  "Image"}),
+    ::testing::Values(WayInCase{"options_russian", 0, true, "Настройки",
+                                "      Пришло время отдохнуть", "Изображение"},
+                      WayInCase{"options_english", 1, true, "Tuning",
+                                "         It's the time to relax your", "Image"},
+                      WayInCase{"tray_english", 1, false, "Tuning",
+                                "         It's the time to relax your", "Image"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -530,9 +529,9 @@ TEST_P(SettingsCycle, OkAndCancelRearmTheCycleTimer) {
     EXPECT_EQ(only(p.events(), "cue"), c.cues);
 }
 
-const std::vector<std::pair<const char*, int32_t>> kAutomatic{
-    {"st", 1}, {"e2", 10}, {"e3", 10}, {"e4", 10}, {"e5", 10},
-    {"e6", 10}, {"e7", 10}, {"e8", 10}, {"e9", 10}};
+const std::vector<std::pair<const char*, int32_t>> kAutomatic{{"st", 1},  {"e2", 10}, {"e3", 10},
+                                                              {"e4", 10}, {"e5", 10}, {"e6", 10},
+                                                              {"e7", 10}, {"e8", 10}, {"e9", 10}};
 
 std::vector<std::pair<const char*, int32_t>> with(
     std::vector<std::pair<const char*, int32_t>> values,
@@ -543,30 +542,98 @@ std::vector<std::pair<const char*, int32_t>> with(
 
 constexpr int32_t kUnchanged = 99;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SettingsCycle,
-    ::testing::Values(
-        CycleCase{"ok_in_the_tray", {{"e1", 20}}, -1, Way::Tray, nullptr, Button::Ok,
-                  20 * kMinute, kUnchanged, {}},
-        CycleCase{"ok_in_the_tray_strict_without_interval", {{"e1", 0}, {"rem", 1}}, -1,
-                  Way::Tray, nullptr, Button::Ok, kMinute, -5, {}},
-        CycleCase{"ok_in_the_tray_without_interval", {{"e1", 0}}, -1, Way::Tray, nullptr,
-                  Button::Ok, 0, kUnchanged, {}},
-        CycleCase{"cancel_in_the_tray_strict_without_interval", {{"e1", 0}, {"rem", 1}}, -1,
-                  Way::Tray, nullptr, Button::Cancel, 0, kUnchanged, {}},
-        CycleCase{"ok_from_the_tray_during_a_rest", with(kAutomatic, {{"e2", 25}}), 0, Way::Tray,
-                  nullptr, Button::Ok, 25000, 0, {}},
-        CycleCase{"ok_automatic_exercise_4_by_the_button", kAutomatic, 3, Way::OptionsButton,
-                  nullptr, Button::Ok, 10000, 3, {}},
-        CycleCase{"ok_automatic_exercise_4_with_sound", with(kAutomatic, {{"sou", 1}}), 3,
-                  Way::OptionsButton, nullptr, Button::Ok, 10000, 3, {"31000 cue: snext"}},
-        CycleCase{"cancel_automatic_exercise_4", kAutomatic, 3, Way::OptionsButton, nullptr,
-                  Button::Cancel, 10000, 3, {}},
-        CycleCase{"ok_exercise_8", kAutomatic, 7, Way::OptionsButton, nullptr, Button::Ok, 0,
-                  kUnchanged, {}},
-        CycleCase{"ok_manual_without_sound_stops", kAutomatic, 2, Way::Tray, "RG1.0", Button::Ok,
-                  0, kUnchanged, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsCycle,
+                         ::testing::Values(CycleCase{"ok_in_the_tray",
+                                                     {{"e1", 20}},
+                                                     -1,
+                                                     Way::Tray,
+                                                     nullptr,
+                                                     Button::Ok,
+                                                     20 * kMinute,
+                                                     kUnchanged,
+                                                     {}},
+                                           CycleCase{"ok_in_the_tray_strict_without_interval",
+                                                     {{"e1", 0}, {"rem", 1}},
+                                                     -1,
+                                                     Way::Tray,
+                                                     nullptr,
+                                                     Button::Ok,
+                                                     kMinute,
+                                                     -5,
+                                                     {}},
+                                           CycleCase{"ok_in_the_tray_without_interval",
+                                                     {{"e1", 0}},
+                                                     -1,
+                                                     Way::Tray,
+                                                     nullptr,
+                                                     Button::Ok,
+                                                     0,
+                                                     kUnchanged,
+                                                     {}},
+                                           CycleCase{"cancel_in_the_tray_strict_without_interval",
+                                                     {{"e1", 0}, {"rem", 1}},
+                                                     -1,
+                                                     Way::Tray,
+                                                     nullptr,
+                                                     Button::Cancel,
+                                                     0,
+                                                     kUnchanged,
+                                                     {}},
+                                           CycleCase{"ok_from_the_tray_during_a_rest",
+                                                     with(kAutomatic, {{"e2", 25}}),
+                                                     0,
+                                                     Way::Tray,
+                                                     nullptr,
+                                                     Button::Ok,
+                                                     25000,
+                                                     0,
+                                                     {}},
+                                           CycleCase{"ok_automatic_exercise_4_by_the_button",
+                                                     kAutomatic,
+                                                     3,
+                                                     Way::OptionsButton,
+                                                     nullptr,
+                                                     Button::Ok,
+                                                     10000,
+                                                     3,
+                                                     {}},
+                                           CycleCase{"ok_automatic_exercise_4_with_sound",
+                                                     with(kAutomatic, {{"sou", 1}}),
+                                                     3,
+                                                     Way::OptionsButton,
+                                                     nullptr,
+                                                     Button::Ok,
+                                                     10000,
+                                                     3,
+                                                     {"31000 cue: snext"}},
+                                           CycleCase{"cancel_automatic_exercise_4",
+                                                     kAutomatic,
+                                                     3,
+                                                     Way::OptionsButton,
+                                                     nullptr,
+                                                     Button::Cancel,
+                                                     10000,
+                                                     3,
+                                                     {}},
+                                           CycleCase{"ok_exercise_8",
+                                                     kAutomatic,
+                                                     7,
+                                                     Way::OptionsButton,
+                                                     nullptr,
+                                                     Button::Ok,
+                                                     0,
+                                                     kUnchanged,
+                                                     {}},
+                                           CycleCase{"ok_manual_without_sound_stops",
+                                                     kAutomatic,
+                                                     2,
+                                                     Way::Tray,
+                                                     "RG1.0",
+                                                     Button::Ok,
+                                                     0,
+                                                     kUnchanged,
+                                                     {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The running count goes on when OK arms the interval it already has, and
 // starts again when the interval changed.
@@ -684,8 +751,8 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------
 // The font
 
-const platform::FontSpec kChosen{QStringLiteral("DejaVu Serif"), 10, 204, true, false, true, false,
-                                 0x0000FF};
+const platform::FontSpec kChosen{
+    QStringLiteral("DejaVu Serif"), 10, 204, true, false, true, false, 0x0000FF};
 
 std::vector<std::optional<RegValue>> storedFont(Program& p) {
     std::vector<std::optional<RegValue>> out;
@@ -714,11 +781,11 @@ TEST(SettingsFont, ConfirmedThenOkStoresTheEightValues) {
     EXPECT_EQ(p.dialogs.fontLimits, std::make_pair(0, 12));
     EXPECT_EQ(boxFamily, kChosen.name);
     EXPECT_EQ(p.settings().font, kChosen);
-    EXPECT_EQ(storedFont(p), (std::vector<std::optional<RegValue>>{
-                                 RegValue::fromDword(10), RegValue::fromText(kChosen.name),
-                                 RegValue::fromDword(204), RegValue::fromDword(1),
-                                 RegValue::fromDword(0), RegValue::fromDword(1),
-                                 RegValue::fromDword(0), RegValue::fromDword(0x0000FF)}));
+    EXPECT_EQ(storedFont(p),
+              (std::vector<std::optional<RegValue>>{
+                  RegValue::fromDword(10), RegValue::fromText(kChosen.name),
+                  RegValue::fromDword(204), RegValue::fromDword(1), RegValue::fromDword(0),
+                  RegValue::fromDword(1), RegValue::fromDword(0), RegValue::fromDword(0x0000FF)}));
 }
 
 // Cancelled, the choice stays live but is not stored, not even by a later OK;
