@@ -110,7 +110,7 @@ void TFm2::build() {
     RG1->setItemIndex(0);
     Button2 = new QPushButton(this);
     named(Button2, QStringLiteral("Button2"), 240, 312, 75, 25);
-    Button1 = new QPushButton(tableText(kOkText), this);
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
     named(Button1, QStringLiteral("Button1"), 240, 344, 75, 25);
     Button3 = new QPushButton(this);
     named(Button3, QStringLiteral("Button3"), 16, 312, 129, 25);
