@@ -4,13 +4,13 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
 #include <QWindow>
 
+#include "platform/font_dialog.h"
 #include "platform/picture_preview.h"
 
 namespace qv::platform {
@@ -44,31 +44,21 @@ MsgAnswer QtDialogs::messageBox(const QString& text, const QString& caption, Msg
     QMessageBox box(
         icon == MsgIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
         buttons == MsgButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+    // Without an owner a box could open behind a window that stays on top (the
+    // settings dialog) and wait there unseen.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setEscapeButton(buttons == MsgButtons::OkCancel ? QMessageBox::Cancel : QMessageBox::Ok);
     keepAboveProgramWindows(box);
     return box.exec() == QMessageBox::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
 }
 
 std::optional<FontSpec> QtDialogs::chooseFont(const FontSpec& current, int minPt, int maxPt) {
-    QFont initial(current.name);
-    initial.setPointSize(std::clamp(current.sizePt, std::max(minPt, 1), std::max(maxPt, 1)));
-    initial.setBold(current.bold);
-    initial.setItalic(current.italic);
-    initial.setUnderline(current.underline);
-    initial.setStrikeOut(current.strikeOut);
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, nullptr, QString());
-    if (!ok) {
+    // Owned by the window in front, as a system dialog is, so it opens above it.
+    FontDialog dialog(current, minPt, maxPt, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    FontSpec chosen = current;
-    chosen.name = f.family().left(31);
-    chosen.sizePt = std::clamp(f.pointSize(), minPt, maxPt);
-    chosen.bold = f.bold();
-    chosen.italic = f.italic();
-    chosen.underline = f.underline();
-    chosen.strikeOut = f.strikeOut();
-    return chosen;
+    return dialog.chosen();
 }
 
 QString qtFileFilter(const QString& filter) {

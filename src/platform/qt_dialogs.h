@@ -10,7 +10,8 @@ class QWidget;
 namespace qv::platform {
 
 // The system's dialogs through Qt: message boxes without an owner window,
-// the font and file dialogs, and the desktop's browser as the help viewer.
+// our own font dialog, Qt's file dialog, and the desktop's browser as the
+// help viewer.
 class QtDialogs final : public Dialogs {
   public:
     MsgAnswer messageBox(const QString& text, const QString& caption, MsgButtons buttons,

@@ -1,18 +1,54 @@
 #include "settings/settings_dialog.h"
 
+#include <optional>
+
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMouseEvent>
+
 #include "app/app.h"
+#include "app/hot_spot.h"
 #include "app/main_window.h"
 #include "cycle/cycle_scheduler.h"
 #include "cycle/reminder_prompt.h"
 #include "exercise/description_panel.h"
 #include "exercise/picture_dialog.h"
 #include "lang/apply_captions.h"
+#include "lang/caption_sets.h"
 #include "lang/language_dialog.h"
+#include "platform/design_font.h"
+#include "platform/dialogs.h"
+#include "settings/field_checks.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
 
 namespace qv {
-namespace {}  // namespace
+namespace {
+
+constexpr int kFieldCount = 9;  // Edit1, then Edit2 .. Edit9
+constexpr int kExercise4 = 4;   // Edit5, which leaving Edit4 tests as well
+constexpr int kExercise3 = 3;   // Edit4
+// The font dialog's size limits, in points.
+constexpr int kMinFontPt = 0;
+constexpr int kMaxFontPt = 12;
+
+// Keys that type no character in the field: they never reach the filter.
+bool typesNoCharacter(const QKeyEvent& key) {
+    return key.text().isEmpty() || key.key() == Qt::Key_Delete;
+}
+
+// The message for a field that is emptied when the focus leaves it.
+const MessageText& faultMessage(FieldFault fault, bool interval) {
+    if (fault == FieldFault::NotANumber) {
+        return kNotADigit;
+    }
+    if (fault == FieldFault::BelowLimit) {
+        return kDurationBelowLimit;
+    }
+    return interval ? kIntervalAboveLimit : kDurationAboveLimit;
+}
+
+}  // namespace
 
 TFm2::TFm2(App& app)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -22,86 +58,152 @@ TFm2::TFm2(App& app)
     setModal(true);
     build();
     applyDesignTexts(SettingsDialogTexts, *this);
+    bindOptionsButton();
     FormCreate();
 }
 
 void TFm2::build() {
     setFixedSize(333, 383);
     move(229, 73);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(11);
-    setFont(f);
-    auto named = [](QWidget* w, const char* name, int x, int y, int width, int height) {
-        w->setObjectName(QString::fromLatin1(name));
+    setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 11));
+    auto named = [](QWidget* w, const QString& name, int x, int y, int width, int height) {
+        w->setObjectName(name);
         w->setGeometry(x, y, width, height);
     };
     Panel1 = new QFrame(this);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    named(Panel1, "Panel1", 8, 8, 318, 294);
+    Panel1->setLineWidth(2);
+    named(Panel1, QStringLiteral("Panel1"), 8, 8, 318, 294);
     Label1 = new QLabel(Panel1);
-    named(Label1, "Label1", 9, 10, 95, 16);
+    named(Label1, QStringLiteral("Label1"), 9, 10, 95, 16);
     Edit1 = new QLineEdit(QStringLiteral("1"), Panel1);
-    named(Edit1, "Edit1", 105, 9, 65, 21);
+    named(Edit1, QStringLiteral("Edit1"), 105, 9, 65, 21);
     But3 = new QPushButton(Panel1);
-    named(But3, "But3", 182, 8, 129, 25);
+    named(But3, QStringLiteral("But3"), 182, 8, 129, 25);
     GroupBox1 = new QGroupBox(Panel1);
-    named(GroupBox1, "GroupBox1", 9, 35, 302, 129);
-    static constexpr std::array<int, 4> kTops{24, 50, 79, 106};
+    named(GroupBox1, QStringLiteral("GroupBox1"), 9, 35, 302, 129);
+    static constexpr std::array<int, 4> kLabelTops{24, 50, 79, 106};
     static constexpr std::array<int, 4> kEditTops{16, 44, 72, 100};
     static constexpr std::array<const char*, 8> kDesignValues{"5",  "5", "5", "30",
                                                               "30", "5", "5", "5"};
-    for (int i = 0; i < 8; ++i) {
-        const int col = i / 4;
-        const int row = i % 4;
+    for (size_t i = 0; i < durationEdits.size(); ++i) {
+        const bool right = i >= 4;
+        const size_t row = i % 4;
         auto* label = new QLabel(GroupBox1);
-        named(label, QStringLiteral("Label%1").arg(i + 2).toLatin1().constData(), col ? 159 : 8,
-              kTops[row], 84, 16);
+        named(label, QStringLiteral("Label%1").arg(i + 2), right ? 159 : 8, kLabelTops[row],
+              right ? 80 : 84, 14);
         auto* edit = new QLineEdit(QString::fromLatin1(kDesignValues[i]), GroupBox1);
-        named(edit, QStringLiteral("Edit%1").arg(i + 2).toLatin1().constData(), col ? 240 : 93,
-              kEditTops[row], 51, 21);
+        named(edit, QStringLiteral("Edit%1").arg(i + 2), right ? 240 : 93, kEditTops[row], 51, 21);
         durationLabels[i] = label;
         durationEdits[i] = edit;
     }
     Sound = new QCheckBox(Panel1);
-    named(Sound, "Sound", 9, 178, 300, 17);
+    named(Sound, QStringLiteral("Sound"), 9, 178, 272, 17);
     Rem = new QCheckBox(Panel1);
-    named(Rem, "Rem", 9, 203, 250, 17);
+    named(Rem, QStringLiteral("Rem"), 9, 203, 200, 17);
     chbAutorun = new QCheckBox(Panel1);
-    named(chbAutorun, "chbAutorun", 8, 224, 200, 17);
+    named(chbAutorun, QStringLiteral("chbAutorun"), 8, 224, 97, 17);
     RG1 = new RadioGroup(QStringLiteral("RG1"), Panel1, 2);
-    RG1->setGeometry(10, 248, 297, 40);
+    RG1->setGeometry(10, 248, 297, 37);
+    // The group's title takes the top of its 37 pixels: the items get the rest.
+    RG1->layout()->setContentsMargins(8, 0, 8, 0);
     RG1->setItemIndex(0);
     Button2 = new QPushButton(this);
-    named(Button2, "Button2", 240, 312, 75, 25);
+    named(Button2, QStringLiteral("Button2"), 240, 312, 75, 25);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
-    named(Button1, "Button1", 240, 344, 75, 25);
+    named(Button1, QStringLiteral("Button1"), 240, 344, 75, 25);
     Button3 = new QPushButton(this);
-    named(Button3, "Button3", 16, 312, 129, 25);
+    named(Button3, QStringLiteral("Button3"), 16, 312, 129, 25);
     Button4 = new QPushButton(this);
-    named(Button4, "Button4", 16, 344, 129, 25);
+    named(Button4, QStringLiteral("Button4"), 16, 344, 129, 25);
+    // No default button: Enter closes nothing.
     for (auto* b : {But3, Button1, Button2, Button3, Button4}) {
         b->setAutoDefault(false);
     }
-    connect(Button1, &QPushButton::clicked, this, app_.guard([this] { B1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, app_.guard([this] { Button2Click(); }));
-    connect(But3, &QPushButton::clicked, this, app_.guard([this] { But3Click(); }));
-    connect(Button3, &QPushButton::clicked, this, app_.guard([this] { Button3Click(); }));
+    setTabOrder();
+
+    for (int i = 0; i < kFieldCount; ++i) {
+        QLineEdit* edit = field(i);
+        edit->installEventFilter(this);
+        accepted_[static_cast<size_t>(i)] = edit->text();
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, i](const QString& text) { fieldEdited(i, text); });
+    }
+    connect(Button1, &QPushButton::clicked, this, [this] { finish(&TFm2::B1Click); });
+    connect(Button2, &QPushButton::clicked, this, [this] { finish(&TFm2::Button2Click); });
+    auto checked = [this](void (TFm2::*handler)()) {
+        return app_.guard([this, handler] {
+            if (leaveFocusedField()) {
+                (this->*handler)();
+            }
+        });
+    };
+    connect(But3, &QPushButton::clicked, this, checked(&TFm2::But3Click));
+    connect(Button3, &QPushButton::clicked, this, checked(&TFm2::Button3Click));
+    connect(Button4, &QPushButton::clicked, this, checked(&TFm2::Button4Click));
     connect(Sound, &QCheckBox::toggled, this, [this](bool on) { app_.settings.soundOn = on; });
     connect(Rem, &QCheckBox::toggled, this, [this](bool on) { app_.settings.strictReminder = on; });
     connect(chbAutorun, &QCheckBox::toggled, this, [this](bool on) { app_.settings.autorun = on; });
     RG1->setOnClick([this] { app_.settings.startMode = RG1->itemIndex(); });
+    // The first field has the focus when the dialog is first shown.
+    Edit1->setFocus();
+}
+
+void TFm2::setTabOrder() {
+    QList<QWidget*> order{Edit1};
+    for (auto* e : durationEdits) {
+        order << e;
+    }
+    order << Sound << Rem << RG1->item(0) << RG1->item(1) << But3 << chbAutorun << Button1
+          << Button2 << Button3 << Button4;
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+void TFm2::bindOptionsButton() {
+    for (const char* name : {"iOption", "nas_k_en"}) {
+        if (auto* spot = app_.Fm().findChild<HotSpot*>(QString::fromLatin1(name))) {
+            spot->onClick = app_.guard([this] { iOptionClick(); });
+        }
+    }
+}
+
+QLineEdit* TFm2::field(int index) const {
+    return index == 0 ? Edit1 : durationEdits[static_cast<size_t>(index - 1)];
+}
+
+int TFm2::focusedField() const {
+    const QWidget* focused = focusWidget();
+    for (int i = 0; i < kFieldCount; ++i) {
+        if (focused == field(i)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void TFm2::setFieldText(int index, const QString& text) {
+    accepted_[static_cast<size_t>(index)] = text;
+    field(index)->setText(text);
 }
 
 void TFm2::showValues() {
     const Settings& s = app_.settings;
-    Edit1->setText(QString::number(s.intervalMinutes));
-    for (size_t i = 0; i < durationEdits.size(); ++i) {
-        durationEdits[i]->setText(QString::number(s.exerciseSeconds[i]));
+    setFieldText(0, QString::number(s.intervalMinutes));
+    for (int i = 1; i < kFieldCount; ++i) {
+        setFieldText(i, QString::number(s.exerciseSeconds[static_cast<size_t>(i - 1)]));
     }
     Sound->setChecked(s.soundOn);
     Rem->setChecked(s.strictReminder);
     chbAutorun->setChecked(s.autorun);
     RG1->setItemIndex(s.startMode);
+}
+
+void TFm2::say(const MessageText& message) {
+    const MessageBoxTexts box = messageFor(message, app_.settings.language);
+    app_.services.dialogs.messageBox(box.text, box.caption, platform::MsgButtons::Ok,
+                                     platform::MsgIcon::None);
 }
 
 void TFm2::FormCreate() {
@@ -121,14 +223,151 @@ void TFm2::FormShow() {
     autorunOnShow = app_.settings.autorun;
 }
 
+void TFm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (windowHandle() != filteredWindow_) {
+        filteredWindow_ = windowHandle();
+        filteredWindow_->installEventFilter(this);
+    }
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+}
+
+void TFm2::FormCloseQuery() {
+    requestDescriptionRedraw(app_);
+}
+
+void TFm2::iOptionClick() {
+    TFm& fm = app_.Fm();
+    fm.control("nas_1", "nas_1_en")->hide();
+    fm.control("nas_2", "nas_2_en")->hide();
+    fm.Tim->setInterval(0);
+    openModal();
+}
+
 void TFm2::openModal() {
     const int32_t language = app_.settings.language;
     applyCaptionSet(ReminderTextsPadded, language, app_.f_rem());
     applyCaptionSet(PictureDialogTexts, language, app_.Fm_pic());
     applyCaptionSet(SettingsDialogTexts, language, *this);
     showValues();
-    FormShow();
     app_.runModal(*this);
+}
+
+// Typed characters ---------------------------------------------------------
+
+bool TFm2::EditKeyPress(QChar c) {
+    if (passesCharacterFilter(c.unicode())) {
+        return true;
+    }
+    say(kNotADigit);
+    return false;
+}
+
+void TFm2::fieldEdited(int index, const QString& text) {
+    QString& accepted = accepted_[static_cast<size_t>(index)];
+    if (editBringsOnlyDigits(accepted, text)) {
+        accepted = text;
+        return;
+    }
+    // Refused as a typed character is: the field goes back to what it held.
+    field(index)->setText(accepted);
+    say(kNotADigit);
+}
+
+// Leaving a field ------------------------------------------------------------
+
+bool TFm2::EditExit(int index) {
+    QLineEdit* edit = field(index);
+    const bool interval = index == 0;
+    const FieldVerdict verdict =
+        interval ? checkInterval(edit->text()) : checkDuration(edit->text());
+    if (verdict.fault == FieldFault::Missing) {
+        say(kNumberMissing);
+        edit->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (verdict.fault != FieldFault::None) {
+        say(faultMessage(verdict.fault, interval));
+        setFieldText(index, QString());
+        edit->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (interval) {
+        app_.settings.intervalMinutes = verdict.value;
+        return true;
+    }
+    app_.settings.exerciseSeconds[static_cast<size_t>(index - 1)] = verdict.value;
+    if (index == kExercise3) {
+        // Leaving exercise 3 also tests exercise 4 against its lower limit.
+        bool ok = false;
+        const int next = field(kExercise4)->text().toInt(&ok);
+        if (ok && next < 10) {
+            say(kDurationBelowLimit);
+            setFieldText(kExercise4, QString());
+            field(kExercise4)->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TFm2::leaveFocusedField() {
+    const int index = focusedField();
+    return index < 0 || EditExit(index);
+}
+
+bool TFm2::focusNextPrevChild(bool next) {
+    if (!leaveFocusedField()) {
+        return true;
+    }
+    return QDialog::focusNextPrevChild(next);
+}
+
+bool TFm2::pressMayPass(const QPoint& at) {
+    // The control that the press would give the focus to, as the platform finds it.
+    QWidget* target = childAt(at);
+    while (target != nullptr && target != this &&
+           !(target->isEnabled() && (target->focusPolicy() & Qt::ClickFocus) != 0)) {
+        target = target->parentWidget();
+    }
+    if (target == nullptr || target == this || target == focusWidget()) {
+        return true;
+    }
+    return leaveFocusedField();
+}
+
+bool TFm2::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == filteredWindow_ &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+        // Eaten when the focused field fails: the click does nothing more.
+        return !pressMayPass(static_cast<QMouseEvent*>(event)->position().toPoint());
+    }
+    if (type == QEvent::KeyPress && watched != filteredWindow_) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (typesNoCharacter(key)) {
+            return false;
+        }
+        for (QChar c : key.text()) {
+            if (!EditKeyPress(c)) {
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// OK, Cancel and the other buttons -------------------------------------------
+
+void TFm2::finish(void (TFm2::*handler)()) {
+    if (!leaveFocusedField()) {
+        return;
+    }
+    app_.guard([this, handler] { (this->*handler)(); })();
+    FormCloseQuery();
+    hide();
 }
 
 void TFm2::rearmDuringRest() {
@@ -147,8 +386,6 @@ void TFm2::rearmDuringRest() {
 }
 
 void TFm2::B1Click() {
-    hide();
-    requestDescriptionRedraw(app_);
     rearmDuringRest();
     auto& store = app_.store();
     store.storeSettings(kSettingsDialogStoreDurations);
@@ -164,8 +401,6 @@ void TFm2::B1Click() {
 }
 
 void TFm2::Button2Click() {
-    hide();
-    requestDescriptionRedraw(app_);
     app_.settings.autorun = autorunOnShow;
     app_.store().reloadSettings(kSettingsDialogCancelLoad);
     showValues();
@@ -182,6 +417,18 @@ void TFm2::But3Click() {
 
 void TFm2::Button3Click() {
     app_.Fm_pic().show();
+}
+
+void TFm2::Button4Click() {
+    const std::optional<platform::FontSpec> chosen =
+        app_.services.dialogs.chooseFont(app_.settings.font, kMinFontPt, kMaxFontPt);
+    if (!chosen) {
+        return;
+    }
+    app_.settings.font = *chosen;
+    fontChanged = true;
+    app_.settings.fontPending = true;
+    requestDescriptionRedraw(app_);
 }
 
 }  // namespace qv

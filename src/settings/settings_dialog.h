@@ -8,29 +8,47 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 #include "app/radio_group.h"
 
 namespace qv {
 
 class App;
+struct MessageText;
 
 // The settings dialog: work interval, exercise durations, sound, strict
 // reminder, start mode, autorun and the description font. It edits the live
 // settings in place; OK stores them, Cancel reloads them.
+//
+// A number becomes live when the focus leaves its field and the field passes
+// its checks. The focus cannot leave a field that fails them: a click
+// elsewhere in the dialog, Tab, OK and Cancel only run the checks then.
 class TFm2 : public QDialog {
   public:
     explicit TFm2(App& app);
 
     void FormCreate();
     void FormShow();
-    // The tray menu's way in: labels three windows and shows this one modally.
+    void FormCloseQuery();
+    // The ways in: the main window's settings button, which also stops the
+    // cycle timer, and the tray menu's item (labels three windows, shows this one).
+    void iOptionClick();
     void openModal();
+    // OK and Cancel, once the focused field has passed its checks; the dialog
+    // closes after them.
     void B1Click();
     void Button2Click();
     void But3Click();
     void Button3Click();
+    void Button4Click();
+    // A typed character: true when it may reach the field.
+    bool EditKeyPress(QChar c);
+    // The focus leaves a number field (0 = Edit1, 1..8 = Edit2..Edit9): true
+    // when it passed its checks and the focus may go.
+    bool EditExit(int field);
 
     QFrame* Panel1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -51,14 +69,40 @@ class TFm2 : public QDialog {
     bool fontChanged = false;
     bool autorunOnShow = false;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent* event) override;
+    // Escape and the window manager's close do nothing: OK and Cancel are the ways out.
+    void reject() override {}
+
   private:
     void build();
+    void bindOptionsButton();
+    void setTabOrder();
     // Shows the live values in the fields.
     void showValues();
     // Re-arms Tim after OK or Cancel while a rest is on.
     void rearmDuringRest();
+    // The number field that has the focus, -1 for none.
+    int focusedField() const;
+    QLineEdit* field(int index) const;
+    // Runs the checks of the focused field; true when there is none or it passed.
+    bool leaveFocusedField();
+    // A mouse press on the dialog: the checks run before the focus moves.
+    bool pressMayPass(const QPoint& at);
+    // A text change that was not typed: a paste, a drop.
+    void fieldEdited(int index, const QString& text);
+    void setFieldText(int index, const QString& text);
+    void say(const MessageText& message);
+    // Runs a handler of OK or Cancel, then closes the dialog, also when a store
+    // write ended the handler.
+    void finish(void (TFm2::*handler)());
 
     App& app_;
+    // What each field held after its last accepted change.
+    std::array<QString, 9> accepted_{};
+    QPointer<QWindow> filteredWindow_;
 };
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/dialogs.h"
@@ -49,8 +50,14 @@ class ScriptedDialogs final : public Dialogs {
         answers.pop_front();
         return a;
     }
-    std::optional<FontSpec> chooseFont(const FontSpec&, int, int) override {
+    // The font the last font dialog opened on, and its size limits.
+    FontSpec fontShown;
+    std::pair<int, int> fontLimits{};
+
+    std::optional<FontSpec> chooseFont(const FontSpec& current, int minPt, int maxPt) override {
         log_.add("font dialog");
+        fontShown = current;
+        fontLimits = {minPt, maxPt};
         nestedLoop({});
         if (fonts.empty()) {
             return std::nullopt;

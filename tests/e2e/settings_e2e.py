@@ -1,0 +1,132 @@
+#!/usr/bin/python3
+"""The settings dialog of the built program on a virtual desktop, used as a user would.
+
+Usage: settings_e2e.py PROGRAM SCENARIO [SCREENSHOT_DIR]
+Each scenario starts a desktop of its own and ends it.
+"""
+
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Desktop, Failure, wait_until  # noqa: E402
+from tray_e2e import Session, check  # noqa: E402
+
+NOT_A_DIGIT = "Введенный символ не является числом."
+
+# Places in the dialog's client area (the dialog's panel lies at 8, 8).
+EDIT1 = (8 + 105 + 50, 8 + 9 + 10)
+OK = (240 + 37, 344 + 12)
+CANCEL = (240 + 37, 312 + 12)
+
+
+class Tuning:
+    """The settings dialog on the screen."""
+
+    def __init__(self, session, title):
+        self.s = session
+        self.d = session.d
+        found = wait_until(f"the settings dialog {title!r}",
+                           lambda: self.d.search("--onlyvisible", "--name", f"^{title}$"))
+        self.window = found[0]
+        x, y, w, h = self.d.geometry(self.window)
+        check((w, h) == (333, 383), f"the dialog's client area is {w} x {h}")
+        self.origin = (x, y)
+
+    def click(self, place):
+        self.d.click(self.origin[0] + place[0], self.origin[1] + place[1])
+
+
+def open_tuning(s, icon, item, title):
+    menu = s.menu(icon)
+    s.d.choose(menu, item)
+    return Tuning(s, title)
+
+
+def box_texts():
+    app = Desktop.application()
+    if app is None:
+        return []
+    return [name for role, name in Desktop.texts(app) if name]
+
+
+def stored_interval(s):
+    m = re.search(r'"e1"=dword:([0-9a-f]{8})', s.hive_bytes().decode("utf-8"))
+    return int(m.group(1), 16) if m else None
+
+
+def letter_refused_then_ok(s):
+    """Types a letter into the interval, reads the message, fixes the number, OK."""
+    icon = s.start()
+    wait_until("the settings file", lambda: os.path.exists(s.hive) and s.hive_bytes())
+    check(stored_interval(s) == 30, f"the stored interval is {stored_interval(s)} at first")
+    t = open_tuning(s, icon, "Tuning", "Tuning")
+    s.d.screenshot("tuning_english")
+    t.click(EDIT1)
+    s.d.key("End", "BackSpace", "BackSpace", "x")
+    wait_until("the message", lambda: NOT_A_DIGIT in box_texts())
+    check("Береги глаза" in box_texts(), f"the message's caption is missing: {box_texts()}")
+    s.d.screenshot("tuning_message")
+    s.d.key("Return")
+    wait_until("the message to close", lambda: NOT_A_DIGIT not in box_texts())
+    s.d.key("4", "5")
+    t.click(OK)
+    wait_until("the dialog to close",
+               lambda: not s.d.search("--onlyvisible", "--name", "^Tuning$"))
+    wait_until("the new interval in the settings file", lambda: stored_interval(s) == 45)
+    check(s.proc.poll() is None, "the program ended")
+
+
+def russian_cancel(s):
+    """The dialog in Russian, left with Cancel: nothing is written."""
+    icon = s.start()
+    wait_until("the settings file", lambda: os.path.exists(s.hive) and s.hive_bytes())
+    s.close_from_menu(icon)
+    text = s.hive_bytes().decode("utf-8")
+    with open(s.hive, "w", encoding="utf-8") as f:
+        f.write(text.replace('"l"=dword:00000001', '"l"=dword:00000000'))
+    before = s.hive_bytes()
+    icon = s.start()
+    t = open_tuning(s, icon, "Настройки...", "Настройки")
+    s.d.screenshot("tuning_russian")
+    t.click(CANCEL)
+    wait_until("the dialog to close",
+               lambda: not s.d.search("--onlyvisible", "--name", "^Настройки$"))
+    check(s.hive_bytes() == before, "Cancel changed the settings file")
+    check(s.proc.poll() is None, "the program ended")
+
+
+SCENARIOS = {
+    "letter_refused_then_ok": letter_refused_then_ok,
+    "russian_cancel": russian_cancel,
+}
+
+
+def main():
+    if len(sys.argv) < 3 or sys.argv[2] not in SCENARIOS:
+        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
+        return 2
+    exe = os.path.abspath(sys.argv[1])
+    name = sys.argv[2]
+    keep = sys.argv[3] if len(sys.argv) > 3 else None
+    if keep:
+        os.makedirs(keep, exist_ok=True)
+        stale = os.path.join(keep, name + "_failed.png")
+        if os.path.exists(stale):
+            os.remove(stale)
+    with Desktop(tray_host=True, keep=keep) as d:
+        try:
+            SCENARIOS[name](Session(exe, d))
+        except Failure as e:
+            print(f"{name}: FAIL: {e}", file=sys.stderr)
+            print("program's output:\n" + d.program_log(), file=sys.stderr)
+            if keep:
+                d.screenshot(name + "_failed")
+            return 1
+    print(f"{name}: ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
