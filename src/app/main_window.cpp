@@ -15,6 +15,7 @@
 #include "exercise/picture_dialog.h"
 #include "exercise/start_button.h"
 #include "lang/apply_captions.h"
+#include "lang/help_button.h"
 #include "platform/media_device.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
@@ -100,6 +101,7 @@ void TFm::buildSkins() {
     close_en = findChild<QLabel*>(QStringLiteral("close_en"));
     bindStartButton(app_, *this);
     bindCloseButton(app_, *this);
+    bindHelpButton(app_, *this);
 }
 
 void TFm::buildMenu() {

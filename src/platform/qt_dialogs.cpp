@@ -1,13 +1,16 @@
 #include "platform/qt_dialogs.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
-#include <QUrl>
+
+#include "platform/help_window.h"
 
 namespace qv::platform {
+
+QtDialogs::QtDialogs() = default;
+QtDialogs::~QtDialogs() = default;
 
 MsgAnswer QtDialogs::messageBox(const QString& text, const QString& caption, MsgButtons buttons,
                                 MsgIcon icon) {
@@ -67,15 +70,12 @@ QString helpDocumentFor(const QString& helpFile) {
 }
 
 void QtDialogs::showHelpContents(const QString& helpFile) {
-    const QString doc = helpDocumentFor(helpFile);
-    if (!QFileInfo::exists(doc)) {
-        messageBox(QStringLiteral("Cannot find the help file \"%1\".").arg(doc), QString(),
-                   MsgButtons::Ok, MsgIcon::Error);
-        return;
+    if (!help_) {
+        help_ = std::make_unique<HelpWindow>([this](const QString& text) {
+            messageBox(text, QStringLiteral("Help"), MsgButtons::Ok, MsgIcon::Error);
+        });
     }
-    QUrl url = QUrl::fromLocalFile(doc);
-    url.setFragment(QStringLiteral("contents"));
-    QDesktopServices::openUrl(url);
+    help_->showContents(helpDocumentFor(helpFile));
 }
 
 }  // namespace qv::platform
