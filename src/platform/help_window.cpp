@@ -1,9 +1,13 @@
 #include "platform/help_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -29,7 +33,6 @@ bool isRussianDocument(const QByteArray& html) {
 HelpWindow::HelpWindow(std::function<void(const QString&)> reportMissing)
     : QWidget(nullptr, Qt::Window), reportMissing_(std::move(reportMissing)) {
     setObjectName(QStringLiteral("HelpWindow"));
-    resize(720, 600);
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("helpBar"));
@@ -75,6 +78,20 @@ void HelpWindow::nameButtons(bool russian) {
     forward_->setText(russian ? QStringLiteral("Вперёд") : QStringLiteral("Forward"));
 }
 
+void HelpWindow::placeOnScreen() {
+    placed_ = true;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    // Beside the program's window on the right, whole on the screen.
+    const QRect free = screen->availableGeometry();
+    const QSize size(std::min(720, free.width() * 3 / 4), std::min(600, free.height() * 5 / 6));
+    resize(size);
+    move(free.right() - size.width() - free.width() / 20,
+         free.top() + (free.height() - size.height()) / 3);
+}
+
 void HelpWindow::followTitle() {
     const QString title = browser_->documentTitle();
     setWindowTitle(title.isEmpty() ? browser_->source().fileName() : title);
@@ -102,7 +119,10 @@ void HelpWindow::showContents(const QString& document) {
 
     if (isMinimized()) {
         showNormal();
-    } else {
+    } else if (!isVisible()) {
+        if (!placed_) {
+            placeOnScreen();
+        }
         show();
     }
     raise();

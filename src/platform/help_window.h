@@ -34,6 +34,8 @@ class HelpWindow : public QWidget {
     // marked lang="ru", English otherwise.
     void nameButtons(bool russian);
     void followTitle();
+    // The first show: a size that fits the screen, beside the program's window.
+    void placeOnScreen();
 
     std::function<void(const QString&)> reportMissing_;
     QTextBrowser* browser_ = nullptr;
@@ -41,6 +43,7 @@ class HelpWindow : public QWidget {
     QAction* back_ = nullptr;
     QAction* forward_ = nullptr;
     QUrl document_;
+    bool placed_ = false;
 };
 
 // The report for a help document that cannot be read.

@@ -26,7 +26,6 @@ QString helpDocument(const char* name) {
 struct Viewer {
     std::vector<QString> reports;
     HelpWindow window{[this](const QString& text) { reports.push_back(text); }};
-    Viewer() { window.resize(640, 480); }
     int scrolled() const { return window.browser()->verticalScrollBar()->value(); }
 };
 

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWindow>
 
 #include "app/hot_spot.h"
 #include "app/tray_icon.h"
@@ -300,6 +301,20 @@ TEST(LanguageChoice, OnlyTheButtonsCloseTheDialog) {
         d.Esc->click();
     });
     EXPECT_EQ(p.settings().language, 1);
+}
+
+// The settings dialog stays on top of other windows; the language dialog is
+// its transient, so the window manager keeps it above, not hidden behind.
+TEST(LanguageChoice, DialogIsKeptAboveTheSettingsDialog) {
+    Program p;
+    startAndSettle(p);
+    inLanguageDialog(p, [&p](TFm_lang& d) {
+        ASSERT_NE(d.windowHandle(), nullptr);
+        EXPECT_EQ(d.windowHandle()->transientParent(), p.app->Fm2().windowHandle());
+        EXPECT_EQ(d.pos(), QPoint(306, 183));
+        EXPECT_EQ(d.size(), QSize(220, 135));
+        d.Esc->click();
+    });
 }
 
 // A failed write ends the switch after the store: the box shows over the
