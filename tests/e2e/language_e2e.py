@@ -33,9 +33,10 @@ def find(node, role, name, depth=0):
     return None
 
 
-def shown(role, name, timeout=20.0):
+def shown(role, name, within=None, timeout=20.0):
+    """Waits for a showing accessible, in the program or in one of its windows."""
     return wait_until(f"the {role} {name!r}",
-                      lambda: find(Desktop.application(), role, name), timeout)
+                      lambda: find(within or Desktop.application(), role, name), timeout)
 
 
 def press(d, accessible):
@@ -57,13 +58,13 @@ def language_switch(s):
     icon = s.start()
     s.d.choose(s.menu(icon), "Tuning")
     press(s.d, shown("push button", "Choice of the language..."))
-    shown("dialog", "Choice of the language")
-    press(s.d, shown("radio button", "Russian"))
+    dialog = shown("dialog", "Choice of the language")
+    press(s.d, shown("radio button", "Russian", dialog))
     # The dialog retitles itself at the click; nothing else changes yet.
     shown("dialog", "Выбор языка")
     check(find(Desktop.application(), "dialog", "Tuning"), "the settings dialog changed early")
     s.d.screenshot("language_chosen")
-    press(s.d, shown("push button", "OK"))
+    press(s.d, shown("push button", "OK", dialog))
     wait_until("the language dialog to close",
                lambda: not find(Desktop.application(), "dialog", "Выбор языка"))
     shown("dialog", "Настройки")
