@@ -21,8 +21,7 @@ namespace qv {
 TFm_lang::TFm_lang(App& app)
     // Owned by the settings dialog's window, which stays on top: the window
     // manager keeps it above that one.
-    : QDialog(&app.Fm2(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      app_(app) {
+    : QDialog(&app.Fm2(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
     setObjectName(QStringLiteral("Fm_lang"));
     setFixedSize(220, 135);
     move(306, 183);

@@ -24,9 +24,8 @@ QString missingHelpText(const QString& document) {
 }
 
 bool isRussianDocument(const QByteArray& html) {
-    static const QRegularExpression lang(
-        QStringLiteral(R"(<html\b[^>]*\blang\s*=\s*["']?ru\b)"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lang(QStringLiteral(R"(<html\b[^>]*\blang\s*=\s*["']?ru\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
     return lang.match(QString::fromUtf8(html.left(4096))).hasMatch();
 }
 

@@ -60,8 +60,8 @@ struct DialogLook {
 
 DialogLook look(Program& p) {
     TFm_lang& d = p.app->Fm_lang();
-    return {d.windowTitle(), d.lan->title(),  d.lan->itemText(0), d.lan->itemText(1),
-            d.Esc->text(),   d.lan->itemIndex()};
+    return {d.windowTitle(),    d.lan->title(), d.lan->itemText(0),
+            d.lan->itemText(1), d.Esc->text(),  d.lan->itemIndex()};
 }
 
 void expectLook(Program& p, const DialogLook& want) {
@@ -75,12 +75,15 @@ void expectLook(Program& p, const DialogLook& want) {
     EXPECT_EQ(p.app->Fm_lang().OK->text(), QStringLiteral("OK"));
 }
 
-const DialogLook kEnglishLook{QStringLiteral("Choice of the language"), QStringLiteral("Language"),
-                              QStringLiteral("Russian"), QStringLiteral("English"),
-                              QStringLiteral("Cancel"), 1};
+const DialogLook kEnglishLook{QStringLiteral("Choice of the language"),
+                              QStringLiteral("Language"),
+                              QStringLiteral("Russian"),
+                              QStringLiteral("English"),
+                              QStringLiteral("Cancel"),
+                              1};
 const DialogLook kRussianLook{QStringLiteral("Выбор языка"), QStringLiteral("Язык"),
-                              QStringLiteral("Русский"), QStringLiteral("Английский"),
-                              QStringLiteral("Отмена"), 0};
+                              QStringLiteral("Русский"),     QStringLiteral("Английский"),
+                              QStringLiteral("Отмена"),      0};
 
 DialogLook withSelection(DialogLook l, int selection) {
     l.selection = selection;
@@ -165,9 +168,9 @@ struct Labels {
 };
 
 Labels labels(Program& p) {
-    return {p.fm().pokaz->text(),   p.app->Fm2().windowTitle(),    p.app->Fm2().But3->text(),
-            p.app->Fm_pic().windowTitle(), p.app->f_rem().windowTitle(),
-            p.fm().englishSkinInFront()};
+    return {p.fm().pokaz->text(),         p.app->Fm2().windowTitle(),
+            p.app->Fm2().But3->text(),    p.app->Fm_pic().windowTitle(),
+            p.app->f_rem().windowTitle(), p.fm().englishSkinInFront()};
 }
 
 void expectLabels(const Labels& got, const Labels& want) {
@@ -246,8 +249,8 @@ TEST_P(LanguageChoice, OkStoresAndRelabelsCancelRestores) {
                                  : QStringLiteral("Выбор языка..."),
                          english ? QStringLiteral("Image") : QStringLiteral("Изображение"),
                          before.promptCaption, c.language == 1});
-    EXPECT_EQ(p.tray.shownTip,
-              english ? QStringLiteral("The rest for the eyes") : QStringLiteral("Отдых для глаз."));
+    EXPECT_EQ(p.tray.shownTip, english ? QStringLiteral("The rest for the eyes")
+                                       : QStringLiteral("Отдых для глаз."));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,8 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Stored 5 shows as 1: OK without a change writes the selection back.
         ChoiceCase{"ok_without_change", 5, {}, true, 1, 1, 1, 1, kEnglishLook, 1},
         ChoiceCase{"change_and_cancel", 1, {0}, false, 1, 1, 0, 0, kEnglishLook, 1},
-        ChoiceCase{"russian_change_and_cancel", 0, {1, 0, 1}, false, 0, 0, 0, 0, kRussianLook,
-                   0}),
+        ChoiceCase{"russian_change_and_cancel", 0, {1, 0, 1}, false, 0, 0, 0, 0, kRussianLook, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without a stored value Cancel has nothing to go back to: the choice stays
@@ -434,12 +436,11 @@ TEST_P(LanguageReload, TrayStartSelectsTheStoredLanguage) {
     EXPECT_EQ(p.app->Fm_lang().tipLanguage, c.language);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LanguageReload,
-    ::testing::Values(ReloadCase{"to_russian", 0, 0, 0, true},
-                      ReloadCase{"same", 1, 1, 1, false},
-                      ReloadCase{"to_none", -7, -1, 1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageReload,
+                         ::testing::Values(ReloadCase{"to_russian", 0, 0, 0, true},
+                                           ReloadCase{"same", 1, 1, 1, false},
+                                           ReloadCase{"to_none", -7, -1, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct HelpCase {
     const char* name;
@@ -480,16 +481,29 @@ TEST_P(HelpButton, AsksForTheFileOfTheLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HelpButton,
-    ::testing::Values(HelpCase{"english", 1, "help_k_en", "QRVEE.hlp", {"help_1_en", "help_2_en"},
-                               {"help_1", "help_2"}},
-                      HelpCase{"russian", 0, "help_k", "QRVER.hlp", {"help_1", "help_2"},
-                               {"help_1_en", "help_2_en"}},
-                      // The English skin is in front, yet help goes by 1 alone.
-                      HelpCase{"no_selection", -3, "help_k_en", "QRVER.hlp", {"help_1", "help_2"},
-                               {"help_1_en", "help_2_en"}},
-                      // Whichever skin's spot raised it, the language decides.
-                      HelpCase{"other_skins_spot", 1, "help_k", "QRVEE.hlp",
-                               {"help_1_en", "help_2_en"}, {"help_1", "help_2"}}),
+    ::testing::Values(
+        HelpCase{"english",
+                 1,
+                 "help_k_en",
+                 "QRVEE.hlp",
+                 {"help_1_en", "help_2_en"},
+                 {"help_1", "help_2"}},
+        HelpCase{
+            "russian", 0, "help_k", "QRVER.hlp", {"help_1", "help_2"}, {"help_1_en", "help_2_en"}},
+        // The English skin is in front, yet help goes by 1 alone.
+        HelpCase{"no_selection",
+                 -3,
+                 "help_k_en",
+                 "QRVER.hlp",
+                 {"help_1", "help_2"},
+                 {"help_1_en", "help_2_en"}},
+        // Whichever skin's spot raised it, the language decides.
+        HelpCase{"other_skins_spot",
+                 1,
+                 "help_k",
+                 "QRVEE.hlp",
+                 {"help_1_en", "help_2_en"},
+                 {"help_1", "help_2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The help file keeps the last choice: after a switch the next click asks
