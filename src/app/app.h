@@ -45,6 +45,8 @@ class App {
     RestState rest;
     // The running program's directory with its trailing separator.
     QString exeDir;
+    // The help file last asked for; empty until the help button is first used.
+    QString helpFile;
     // The application title: the caption of the application's error box.
     static QString title();
 

@@ -6,6 +6,7 @@
 #include "app/hot_spot.h"
 #include "app/main_window.h"
 #include "platform/dialogs.h"
+#include "lang/help_button.h"
 #include "settings/settings_dialog.h"
 
 namespace qv {
@@ -25,9 +26,6 @@ constexpr Looks kOptionsHover{{
       "close_en"}},
 }};
 constexpr Looks kOptionsPressed{{{"nas_2", {}}, {"nas_2_en", {}}}};
-constexpr Looks kOptionsClicked{
-    {{nullptr, {"nas_1", "nas_2"}}, {nullptr, {"nas_1_en", "nas_2_en"}}}};
-
 constexpr Looks kHelpHover{{
     {"help_1", {"nas_1", "nas_2", "Image3", "Image5", "Image7", "Image8", "Image6"}},
     {"help_1_en",
@@ -35,8 +33,6 @@ constexpr Looks kHelpHover{{
       "close_en"}},
 }};
 constexpr Looks kHelpPressed{{{"help_2", {}}, {"help_2_en", {}}}};
-constexpr Looks kHelpClicked{
-    {{nullptr, {"help_1", "help_2"}}, {nullptr, {"help_1_en", "help_2_en"}}}};
 
 void applyLook(TFm& fm, const Look& look) {
     for (const char* name : look.hidden) {
@@ -52,6 +48,10 @@ void applyLook(TFm& fm, const Look& look) {
 // Most handlers take English for every language but 0.
 void applyLook(App& app, const Looks& looks) {
     applyLook(app.Fm(), looks[app.settings.language != 0 ? 1 : 0]);
+}
+
+void optionsClick(App& app) {
+    app.Fm2().iOptionClick();
 }
 
 }  // namespace
@@ -72,21 +72,6 @@ void help_kMouseDown(App& app) {
     applyLook(app, kHelpPressed);
 }
 
-void iOptionClick(App& app) {
-    applyLook(app, kOptionsClicked);
-    // The work interval does not run on while the user tunes it.
-    app.Fm().Tim->setInterval(0);
-    app.Fm2().openModal();
-}
-
-void help_kClick(App& app) {
-    // The help alone takes English only for language 1.
-    const bool english = app.settings.language == 1;
-    applyLook(app.Fm(), kHelpClicked[english ? 1 : 0]);
-    app.services.dialogs.showHelpContents(app.exeDir +
-                                          QLatin1StringView(english ? "QRVEE.hlp" : "QRVER.hlp"));
-}
-
 void bindOptionsAndHelpButtons(App& app, TFm& fm) {
     struct Binding {
         const char* hotSpot;
@@ -95,8 +80,8 @@ void bindOptionsAndHelpButtons(App& app, TFm& fm) {
         void (*click)(App&);
     };
     constexpr std::array<Binding, 4> kBindings{{
-        {"iOption", iOptionMouseMove, iOptionMouseDown, iOptionClick},
-        {"nas_k_en", iOptionMouseMove, iOptionMouseDown, iOptionClick},
+        {"iOption", iOptionMouseMove, iOptionMouseDown, optionsClick},
+        {"nas_k_en", iOptionMouseMove, iOptionMouseDown, optionsClick},
         {"help_k", help_kMouseMove, help_kMouseDown, help_kClick},
         {"help_k_en", help_kMouseMove, help_kMouseDown, help_kClick},
     }};

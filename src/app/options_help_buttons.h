@@ -15,10 +15,9 @@ void iOptionMouseDown(App& app);
 void help_kMouseMove(App& app);
 void help_kMouseDown(App& app);
 
-// The clicks: the button back to normal, then the settings dialog or the help.
-void iOptionClick(App& app);
-void help_kClick(App& app);
-
+// Gives the hot spots of both skins their hover and press looks, and their
+// clicks: the settings dialog's way in (TFm2::iOptionClick) and the help
+// (help_kClick).
 void bindOptionsAndHelpButtons(App& app, TFm& fm);
 
 }  // namespace qv

@@ -1,6 +1,10 @@
 #include "lang/language_dialog.h"
 
+#include <utility>
+
+#include <QCloseEvent>
 #include <QHideEvent>
+#include <QKeyEvent>
 
 #include "app/app.h"
 #include "app/main_window.h"
@@ -15,7 +19,9 @@
 namespace qv {
 
 TFm_lang::TFm_lang(App& app)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    // Owned by the settings dialog's window, which stays on top: the window
+    // manager keeps it above that one.
+    : QDialog(&app.Fm2(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
     setObjectName(QStringLiteral("Fm_lang"));
     setFixedSize(220, 135);
     move(306, 183);
@@ -33,8 +39,8 @@ TFm_lang::TFm_lang(App& app)
     applyDesignTexts(LanguageDialogTexts, *this);
     lan->setItemIndex(1);
     lan->setOnClick(app_.guard([this] { lanClick(); }));
-    connect(OK, &QPushButton::clicked, this, app_.guard([this] { OKClick(); }));
-    connect(Esc, &QPushButton::clicked, this, app_.guard([this] { EscClick(); }));
+    connect(OK, &QPushButton::clicked, this, button(&TFm_lang::OKClick));
+    connect(Esc, &QPushButton::clicked, this, button(&TFm_lang::EscClick));
 
     // A loaded language selects its item as a click would.
     app_.settings.selectLanguage = [this](int32_t value) {
@@ -43,6 +49,16 @@ TFm_lang::TFm_lang(App& app)
         app_.settings.language = lan->itemIndex();
     };
     FormCreate();
+}
+
+std::function<void()> TFm_lang::button(void (TFm_lang::*handler)()) {
+    return [this, run = app_.guard([this, handler] { (this->*handler)(); })] {
+        closeRequested_ = false;
+        run();
+        if (std::exchange(closeRequested_, false)) {
+            hide();
+        }
+    };
 }
 
 bool TFm_lang::reloadLanguage() {
@@ -68,7 +84,7 @@ void TFm_lang::OKClick() {
     app_.tray().notifyTray(platform::TrayMessage::Modify);
     requestDescriptionRedraw(app_);
     applyCaptionSet(MenuTexts, language, app_.Fm());
-    hide();
+    requestClose();
     app_.store().storeSettings(kLanguageValues);
     app_.Fm().bringSkinToFront(language == 1);
     applyCaptionSet(PictureDialogTexts, language, app_.Fm_pic());
@@ -76,7 +92,7 @@ void TFm_lang::OKClick() {
 }
 
 void TFm_lang::EscClick() {
-    hide();
+    requestClose();
     if (reloadLanguage()) {
         tipLanguage = lan->itemIndex();
     }
@@ -91,6 +107,25 @@ void TFm_lang::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) {
         FormHide();
     }
+}
+
+void TFm_lang::keyPressEvent(QKeyEvent* event) {
+    // No button answers Enter or Escape here.
+    switch (event->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            event->accept();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
+}
+
+void TFm_lang::closeEvent(QCloseEvent* event) {
+    // The title bar has no close box; a close asked for by the window manager
+    // (Alt+F4) would leave the choice neither confirmed nor restored.
+    event->ignore();
 }
 
 }  // namespace qv

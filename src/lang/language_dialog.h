@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <QDialog>
 #include <QPushButton>
@@ -13,6 +14,8 @@ class App;
 
 // The language dialog: a choice between Russian and English, reached from
 // the settings dialog. Its selection is the live language of the program.
+// It is left only through OK and Cancel: Enter, Escape and the window
+// manager's close do nothing.
 class TFm_lang : public QDialog {
   public:
     explicit TFm_lang(App& app);
@@ -31,13 +34,22 @@ class TFm_lang : public QDialog {
 
   protected:
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // Reloads the stored language; true when it was read.
     bool reloadLanguage();
+    // Asks for the dialog to close once the running click handler is done:
+    // it stays on screen (an error box of the handler shows over it) and
+    // hides afterwards.
+    void requestClose() { closeRequested_ = true; }
+    // Runs a button's handler, then closes the dialog if it asked to.
+    std::function<void()> button(void (TFm_lang::*handler)());
 
     App& app_;
     bool languageLoaded_ = false;
+    bool closeRequested_ = false;
 };
 
 }  // namespace qv

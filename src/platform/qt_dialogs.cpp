@@ -1,16 +1,15 @@
 #include "platform/qt_dialogs.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QUrl>
 #include <QWindow>
 
 #include "platform/font_dialog.h"
+#include "platform/help_window.h"
 #include "platform/picture_preview.h"
 
 namespace qv::platform {
@@ -38,6 +37,9 @@ void keepAboveProgramWindows(QWidget& dialog) {
 }
 
 }  // namespace
+
+QtDialogs::QtDialogs() = default;
+QtDialogs::~QtDialogs() = default;
 
 MsgAnswer QtDialogs::messageBox(const QString& text, const QString& caption, MsgButtons buttons,
                                 MsgIcon icon) {
@@ -114,15 +116,12 @@ QString helpDocumentFor(const QString& helpFile) {
 }
 
 void QtDialogs::showHelpContents(const QString& helpFile) {
-    const QString doc = helpDocumentFor(helpFile);
-    if (!QFileInfo::exists(doc)) {
-        messageBox(QStringLiteral("Cannot find the help file \"%1\".").arg(doc), QString(),
-                   MsgButtons::Ok, MsgIcon::Error);
-        return;
+    if (!help_) {
+        help_ = std::make_unique<HelpWindow>([this](const QString& text) {
+            messageBox(text, QStringLiteral("Help"), MsgButtons::Ok, MsgIcon::Error);
+        });
     }
-    QUrl url = QUrl::fromLocalFile(doc);
-    url.setFragment(QStringLiteral("contents"));
-    QDesktopServices::openUrl(url);
+    help_->showContents(helpDocumentFor(helpFile));
 }
 
 }  // namespace qv::platform

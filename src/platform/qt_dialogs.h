@@ -10,16 +10,26 @@ class QWidget;
 namespace qv::platform {
 
 // The system's dialogs through Qt: message boxes without an owner window,
-// our own font dialog, Qt's file dialog, and the desktop's browser as the
-// help viewer.
+// our own font dialog, Qt's file dialog, and a help window of the program's
+// own.
+class HelpWindow;
 class QtDialogs final : public Dialogs {
   public:
+    QtDialogs();
+    ~QtDialogs() override;
+    QtDialogs(const QtDialogs&) = delete;
+    QtDialogs& operator=(const QtDialogs&) = delete;
+
     MsgAnswer messageBox(const QString& text, const QString& caption, MsgButtons buttons,
                          MsgIcon icon) override;
     std::optional<FontSpec> chooseFont(const FontSpec& current, int minPt, int maxPt) override;
     std::optional<QString> openPicture(const QString& title, const QString& filter,
                                        const QString& defaultExt) override;
     void showHelpContents(const QString& helpFile) override;
+
+  private:
+    // Made at the first request for help, then reused.
+    std::unique_ptr<HelpWindow> help_;
 };
 
 // "Name (*.a)|*.a|Name (*.b)|*.b" as Qt's file dialog takes it.

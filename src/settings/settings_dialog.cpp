@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 
 #include "app/app.h"
-#include "app/hot_spot.h"
 #include "app/main_window.h"
 #include "cycle/cycle_scheduler.h"
 #include "cycle/reminder_prompt.h"
@@ -58,7 +57,6 @@ TFm2::TFm2(App& app)
     setModal(true);
     build();
     applyDesignTexts(SettingsDialogTexts, *this);
-    bindOptionsButton();
     FormCreate();
 }
 
@@ -158,14 +156,6 @@ void TFm2::setTabOrder() {
           << Button2 << Button3 << Button4;
     for (qsizetype i = 1; i < order.size(); ++i) {
         QWidget::setTabOrder(order[i - 1], order[i]);
-    }
-}
-
-void TFm2::bindOptionsButton() {
-    for (const char* name : {"iOption", "nas_k_en"}) {
-        if (auto* spot = app_.Fm().findChild<HotSpot*>(QString::fromLatin1(name))) {
-            spot->onClick = app_.guard([this] { iOptionClick(); });
-        }
     }
 }
 

@@ -78,7 +78,6 @@ class TFm2 : public QDialog {
 
   private:
     void build();
-    void bindOptionsButton();
     void setTabOrder();
     // Shows the live values in the fields.
     void showValues();
