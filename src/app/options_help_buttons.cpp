@@ -5,8 +5,8 @@
 #include "app/app.h"
 #include "app/hot_spot.h"
 #include "app/main_window.h"
-#include "platform/dialogs.h"
 #include "lang/help_button.h"
+#include "platform/dialogs.h"
 #include "settings/settings_dialog.h"
 
 namespace qv {
