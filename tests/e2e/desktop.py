@@ -336,3 +336,25 @@ class Desktop:
                 if child is not None:
                     out += Desktop.texts(child, depth + 1)
         return out
+
+
+def run_scenario(name, keep, body, tray_host=True):
+    """Runs body(desktop) on a desktop of its own and returns the exit status.
+    A failure is reported with the program's output and, when screenshots are
+    kept, a screenshot named after the scenario; an old one goes first."""
+    if keep:
+        os.makedirs(keep, exist_ok=True)
+        stale = os.path.join(keep, name + "_failed.png")
+        if os.path.exists(stale):
+            os.remove(stale)
+    with Desktop(tray_host=tray_host, keep=keep) as d:
+        try:
+            body(d)
+        except Failure as e:
+            print(f"{name}: FAIL: {e}", file=sys.stderr)
+            print("program's output:\n" + d.program_log(), file=sys.stderr)
+            if keep:
+                d.screenshot(name + "_failed")
+            return 1
+    print(f"{name}: ok")
+    return 0

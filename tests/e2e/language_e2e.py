@@ -15,7 +15,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, Failure, wait_until  # noqa: E402
+from desktop import Desktop, Failure, run_scenario, wait_until  # noqa: E402
 from tray_e2e import RUSSIAN_MENU, Session, check  # noqa: E402
 
 
@@ -78,25 +78,8 @@ def language_switch(s):
     s.d.key("Escape")
 
 
-def main_window(s, icon):
-    for w in s.d.search("--onlyvisible", "--classname", "^quorvalent$"):
-        if w != icon[0] and s.d.geometry(w)[2] == 785:
-            return w
-    return None
-
-
 def click_help(s, icon):
-    s.past_start_up()
-    menu = s.menu(icon)
-    s.d.choose(menu, s.d.items(menu)[0][1])
-    w = wait_until("the main window", lambda: main_window(s, icon))
-    x, y, _, _ = s.d.geometry(w)
-
-    def lit():
-        px = s.d.pixels(x + 200, y + 300, 40, 40)
-        return sum(1 for row in px for p in row if p and sum(p) > 60) > 400
-
-    wait_until("the skin drawn", lit)
+    _, x, y = s.start_rest(icon)
     # The help button's hot spot: 75 x 22 at (432, 140) of the skin.
     s.d.click(x + 432 + 37, y + 140 + 11)
 
@@ -164,22 +147,7 @@ def main():
     exe = os.path.abspath(sys.argv[1])
     scenario = SCENARIOS[sys.argv[2]]
     keep = sys.argv[3] if len(sys.argv) > 3 else None
-    if keep:
-        os.makedirs(keep, exist_ok=True)
-        stale = os.path.join(keep, sys.argv[2] + "_failed.png")
-        if os.path.exists(stale):
-            os.remove(stale)
-    with Desktop(tray_host=True, keep=keep) as d:
-        try:
-            scenario(Session(exe, d))
-        except Failure as e:
-            print(f"{sys.argv[2]}: FAIL: {e}", file=sys.stderr)
-            print("program's output:\n" + d.program_log(), file=sys.stderr)
-            if keep:
-                d.screenshot(sys.argv[2] + "_failed")
-            return 1
-    print(f"{sys.argv[2]}: ok")
-    return 0
+    return run_scenario(sys.argv[2], keep, lambda d: scenario(Session(exe, d)))
 
 
 if __name__ == "__main__":

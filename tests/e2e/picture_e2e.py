@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, Failure, wait_until  # noqa: E402
+from desktop import Desktop, Failure, run_scenario, wait_until  # noqa: E402
 from tray_e2e import Session, check  # noqa: E402
 
 # The English skin's Start word and arrow, on its panel at the window's origin.
@@ -18,29 +18,6 @@ START_WORD = (489 + 28, 191 + 10)
 START_ARROW = (516 + 12, 225 + 11)
 # The in-frame picture holder on either skin.
 FRAME = (110, 214, 397, 217)
-
-
-def main_window(s, icon):
-    for w in s.d.search("--onlyvisible", "--classname", "^quorvalent$"):
-        if w != icon[0] and s.d.geometry(w)[2] == 785:
-            return w
-    return None
-
-
-def start_rest(s, icon):
-    """The tray menu's Start; returns the main window's place once it is drawn."""
-    s.past_start_up()
-    menu = s.menu(icon)
-    s.d.choose(menu, "Start")
-    w = wait_until("the main window", lambda: main_window(s, icon))
-    x, y, _, _ = s.d.geometry(w)
-
-    def lit():
-        px = s.d.pixels(x + 200, y + 300, 40, 40)
-        return sum(1 for row in px for p in row if p and sum(p) > 60) > 400
-
-    wait_until("the skin drawn", lit)
-    return w, x, y
 
 
 def click_through_exercises(s, x, y):
@@ -66,7 +43,7 @@ def distinct_colours(s, x, y, w, h):
 
 def manual_rest_ends_on_picture_window(s):
     icon = s.start()
-    w, x, y = start_rest(s, icon)
+    w, x, y = s.start_rest(icon, "Start")
     click_through_exercises(s, x, y)
     form1 = wait_until("the picture window at (14, 26), 768 x 512", lambda: picture_window(s))
     # The lake shore is drawn: many colours, not an empty window.
@@ -92,7 +69,7 @@ def in_frame_picture(s):
     with open(s.hive, "w", encoding="utf-8") as f:
         f.write(text.replace('"size_pic"=dword:00000000', '"size_pic"=dword:00000001'))
     icon = s.start()
-    w, x, y = start_rest(s, icon)
+    w, x, y = s.start_rest(icon, "Start")
     fx, fy, fw, fh = FRAME
     before = s.d.pixels(x + fx, y + fy, fw, fh)
     click_through_exercises(s, x, y)
@@ -194,19 +171,7 @@ def main():
         return 2
     exe = os.path.abspath(sys.argv[1])
     keep = sys.argv[3] if len(sys.argv) > 3 else None
-    if keep:
-        os.makedirs(keep, exist_ok=True)
-    with Desktop(tray_host=True, keep=keep) as d:
-        try:
-            SCENARIOS[sys.argv[2]](Session(exe, d))
-        except Failure as e:
-            print(f"{sys.argv[2]}: FAIL: {e}", file=sys.stderr)
-            print("program's output:\n" + d.program_log(), file=sys.stderr)
-            if keep:
-                d.screenshot(sys.argv[2] + "_failed")
-            return 1
-    print(f"{sys.argv[2]}: ok")
-    return 0
+    return run_scenario(sys.argv[2], keep, lambda d: SCENARIOS[sys.argv[2]](Session(exe, d)))
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, Failure, wait_until  # noqa: E402
+from desktop import Desktop, Failure, run_scenario, wait_until  # noqa: E402
 from tray_e2e import Session, check  # noqa: E402
 
 ENGLISH = {"caption": "Take care of your eyes", "lines": ["It's the time to relax your", "eyes."],
@@ -197,22 +197,7 @@ def main():
     exe = os.path.abspath(sys.argv[1])
     name = "prompt_" + sys.argv[2]
     keep = sys.argv[3] if len(sys.argv) > 3 else None
-    if keep:
-        os.makedirs(keep, exist_ok=True)
-        stale = os.path.join(keep, name + "_failed.png")
-        if os.path.exists(stale):
-            os.remove(stale)
-    with Desktop(tray_host=True, keep=keep) as d:
-        try:
-            SCENARIOS[sys.argv[2]](PromptSession(exe, d))
-        except Failure as e:
-            print(f"{name}: FAIL: {e}", file=sys.stderr)
-            print("program's output:\n" + d.program_log(), file=sys.stderr)
-            if keep:
-                d.screenshot(name + "_failed")
-            return 1
-    print(f"{name}: ok")
-    return 0
+    return run_scenario(name, keep, lambda d: SCENARIOS[sys.argv[2]](PromptSession(exe, d)))
 
 
 if __name__ == "__main__":

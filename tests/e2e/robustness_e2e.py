@@ -11,7 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, Failure, wait_until  # noqa: E402
+from desktop import Desktop, Failure, run_scenario, wait_until  # noqa: E402
 from tray_e2e import Session, check  # noqa: E402
 
 GARBAGE = b"\x00\x17 not a settings file \xff\xfe\x01"
@@ -71,17 +71,7 @@ def close_request_ends(s):
     """Alt+F4 on the main window during a rest ends the program as unloading does."""
     icon = s.start()
     before = wait_until("the settings file", lambda: os.path.exists(s.hive) and s.hive_bytes())
-    s.past_start_up()
-    menu = s.menu(icon)
-    s.d.choose(menu, "Start")
-
-    def main_window():
-        for w in s.d.search("--onlyvisible", "--classname", "^quorvalent$"):
-            if w != icon[0] and s.d.geometry(w)[2] == 785:
-                return w
-        return None
-
-    w = wait_until("the main window", main_window)
+    w, _, _ = s.start_rest(icon, "Start")
     names = s.d.run("xdotool", "getwindowname", str(w)).stdout.strip()
     check(names == "Quorvalent2.0", f"the window manager sees the title {names!r}")
     s.d.run("xdotool", "windowactivate", "--sync", str(w))
@@ -105,22 +95,7 @@ def main():
         return 2
     exe = os.path.abspath(sys.argv[1])
     keep = sys.argv[3] if len(sys.argv) > 3 else None
-    if keep:
-        os.makedirs(keep, exist_ok=True)
-        stale = os.path.join(keep, sys.argv[2] + "_failed.png")
-        if os.path.exists(stale):
-            os.remove(stale)
-    with Desktop(tray_host=True, keep=keep) as d:
-        try:
-            SCENARIOS[sys.argv[2]](Session(exe, d))
-        except Failure as e:
-            print(f"{sys.argv[2]}: FAIL: {e}", file=sys.stderr)
-            print("program's output:\n" + d.program_log(), file=sys.stderr)
-            if keep:
-                d.screenshot(sys.argv[2] + "_failed")
-            return 1
-    print(f"{sys.argv[2]}: ok")
-    return 0
+    return run_scenario(sys.argv[2], keep, lambda d: SCENARIOS[sys.argv[2]](Session(exe, d)))
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, Failure, wait_until  # noqa: E402
+from desktop import Desktop, Failure, run_scenario, wait_until  # noqa: E402
 from tray_e2e import Session, check  # noqa: E402
 
 NOT_A_DIGIT = "Введенный символ не является числом."
@@ -110,22 +110,7 @@ def main():
     exe = os.path.abspath(sys.argv[1])
     name = sys.argv[2]
     keep = sys.argv[3] if len(sys.argv) > 3 else None
-    if keep:
-        os.makedirs(keep, exist_ok=True)
-        stale = os.path.join(keep, name + "_failed.png")
-        if os.path.exists(stale):
-            os.remove(stale)
-    with Desktop(tray_host=True, keep=keep) as d:
-        try:
-            SCENARIOS[name](Session(exe, d))
-        except Failure as e:
-            print(f"{name}: FAIL: {e}", file=sys.stderr)
-            print("program's output:\n" + d.program_log(), file=sys.stderr)
-            if keep:
-                d.screenshot(name + "_failed")
-            return 1
-    print(f"{name}: ok")
-    return 0
+    return run_scenario(name, keep, lambda d: SCENARIOS[name](Session(exe, d)))
 
 
 if __name__ == "__main__":

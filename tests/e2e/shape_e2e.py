@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Atspi, Desktop, Failure, wait_until  # noqa: E402
+from desktop import Atspi, Desktop, Failure, run_scenario, wait_until  # noqa: E402
 from tray_e2e import Session, check  # noqa: E402
 
 # Window points (origin at the corner of the 4 + 19 pixel frame that the
@@ -174,14 +174,7 @@ def show_rest(s, lang):
     s.past_start_up()
     menu = s.menu(icon)
     s.d.choose(menu, MENU_START[lang])
-
-    def main_window():
-        for w in s.d.search("--onlyvisible", "--classname", "^quorvalent$"):
-            if w != icon[0] and s.d.geometry(w)[2] == 785:
-                return w
-        return None
-
-    w = wait_until("the main window", main_window)
+    w = wait_until("the main window", lambda: s.main_window(icon))
     return icon, w, s.d.geometry(w)[:2]
 
 
@@ -292,19 +285,7 @@ def main():
     name = sys.argv[2]
     skin_dir = sys.argv[3]
     keep = sys.argv[4] if len(sys.argv) > 4 else None
-    if keep:
-        os.makedirs(keep, exist_ok=True)
-    with Desktop(tray_host=True, keep=keep) as d:
-        try:
-            skin(Session(exe, d), SCENARIOS[name], skin_dir)
-        except Failure as e:
-            print(f"{name}: FAIL: {e}", file=sys.stderr)
-            print("program's output:\n" + d.program_log(), file=sys.stderr)
-            if keep:
-                d.screenshot(name + "_failed")
-            return 1
-    print(f"{name}: ok")
-    return 0
+    return run_scenario(name, keep, lambda d: skin(Session(exe, d), SCENARIOS[name], skin_dir))
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, Failure, wait_until  # noqa: E402
+from desktop import Desktop, Failure, run_scenario, wait_until  # noqa: E402
 from sni_host import StatusNotifierHost  # noqa: E402
 
 ENGLISH_MENU = [("menu item", "Start"), ("menu item", "Tuning"), ("separator", "-"),
@@ -71,6 +71,30 @@ class Session:
         # It was armed before the icon was put in place.
         wait_until("the start-up's second close operation",
                    lambda: time.monotonic() - self.docked > 2.0)
+
+    def main_window(self, icon):
+        """The main window while it is shown, else None."""
+        for w in self.d.search("--onlyvisible", "--classname", "^quorvalent$"):
+            if w != icon[0] and self.d.geometry(w)[2] == 785:
+                return w
+        return None
+
+    def start_rest(self, icon, item=None):
+        """A rest started from the tray menu (its first item unless named) after
+        the start-up: the main window and its place, once the skin is drawn."""
+        self.past_start_up()
+        menu = self.menu(icon)
+        self.d.choose(menu, item or self.d.items(menu)[0][1])
+        w = wait_until("the main window", lambda: self.main_window(icon))
+        x, y, _, _ = self.d.geometry(w)
+
+        # The description box, low on its left, is no longer the empty black root.
+        def lit():
+            px = self.d.pixels(x + 200, y + 300, 40, 40)
+            return sum(1 for row in px for p in row if p and sum(p) > 60) > 400
+
+        wait_until("the skin drawn", lit)
+        return w, x, y
 
     def menu(self, icon):
         _, x, y, w, h = icon
@@ -146,26 +170,7 @@ def close_ends(s):
 
 def start_shows(s):
     icon = s.start()
-    s.past_start_up()
-    menu = s.menu(icon)
-    s.d.choose(menu, "Start")
-
-    def main_window():
-        for w in s.d.search("--onlyvisible", "--classname", "^quorvalent$"):
-            if w != icon[0] and s.d.geometry(w)[2] == 785:
-                return w
-        return None
-
-    w = wait_until("the main window", main_window)
-    x, y, _, _ = s.d.geometry(w)
-
-    # The skin is drawn: the description box, low on its left, is no longer
-    # the empty black root.
-    def lit():
-        px = s.d.pixels(x + 200, y + 300, 40, 40)
-        return sum(1 for row in px for p in row if p and sum(p) > 60) > 400
-
-    wait_until("the skin drawn", lit)
+    s.start_rest(icon, "Start")
     s.d.screenshot("start_shows")
     check(s.proc.poll() is None, "the program ended")
 
@@ -222,22 +227,7 @@ def main():
     exe = os.path.abspath(sys.argv[1])
     scenario, tray_host = SCENARIOS[sys.argv[2]]
     keep = sys.argv[3] if len(sys.argv) > 3 else None
-    if keep:
-        os.makedirs(keep, exist_ok=True)
-        stale = os.path.join(keep, sys.argv[2] + "_failed.png")
-        if os.path.exists(stale):
-            os.remove(stale)
-    with Desktop(tray_host=tray_host, keep=keep) as d:
-        try:
-            scenario(Session(exe, d))
-        except Failure as e:
-            print(f"{sys.argv[2]}: FAIL: {e}", file=sys.stderr)
-            print("program's output:\n" + d.program_log(), file=sys.stderr)
-            if keep:
-                d.screenshot(sys.argv[2] + "_failed")
-            return 1
-    print(f"{sys.argv[2]}: ok")
-    return 0
+    return run_scenario(sys.argv[2], keep, lambda d: scenario(Session(exe, d)), tray_host=tray_host)
 
 
 if __name__ == "__main__":
