@@ -26,17 +26,6 @@ namespace {
 const QRect kBoxInWindow(120, 220, 378, 211);
 const QRect kTextRect(0, 0, 369, 369);
 
-// A rest under way at exercise 1, with the given stored values.
-void startRest(Program& p, const std::vector<std::pair<const char*, int32_t>>& values) {
-    p.storeBeforeStart(values);
-    ASSERT_TRUE(p.start());
-    p.clock.advance(2000);
-    p.fm().pokazClick();
-    ASSERT_TRUE(p.fm().isVisible());
-    // The platform reports the window exposed, and it is painted.
-    QCoreApplication::processEvents();
-}
-
 DescriptionBox& box(Program& p, int32_t language) {
     return *static_cast<DescriptionBox*>(language == 0 ? p.fm().PB1 : p.fm().PB1_en);
 }

@@ -30,16 +30,6 @@ constexpr int32_t kThirtyMinutes = 30 * 60000;
 // The in-frame holders' place; both skin panels lie at the window's origin.
 const QRect kHolderInWindow(110, 214, 397, 217);
 
-// A rest under way at exercise 1, with the given stored values.
-void startRest(Program& p, const std::vector<std::pair<const char*, int32_t>>& values) {
-    p.storeBeforeStart(values);
-    ASSERT_TRUE(p.start());
-    p.clock.advance(2000);
-    p.fm().pokazClick();
-    ASSERT_TRUE(p.fm().isVisible());
-    QCoreApplication::processEvents();
-}
-
 void sendMouse(QWidget* w, QEvent::Type type, QPointF at = QPointF(5, 5)) {
     const Qt::MouseButtons held =
         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;

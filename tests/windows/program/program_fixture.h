@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QTemporaryDir>
 
@@ -114,5 +115,16 @@ class Program {
         return out;
     }
 };
+
+// A rest under way at exercise 1, with the given stored values.
+inline void startRest(Program& p, const std::vector<std::pair<const char*, int32_t>>& values) {
+    p.storeBeforeStart(values);
+    ASSERT_TRUE(p.start());
+    p.clock.advance(2000);
+    p.fm().pokazClick();
+    ASSERT_TRUE(p.fm().isVisible());
+    // The platform reports the window exposed, and it is painted.
+    QCoreApplication::processEvents();
+}
 
 }  // namespace qv::test
