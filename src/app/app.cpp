@@ -58,6 +58,9 @@ QString App::title() {
 
 std::function<void()> App::guard(std::function<void()> handler) {
     return [this, handler = std::move(handler)] {
+        // Work held back while the main window was hidden is brought up to
+        // now before anything else happens.
+        services.clock.catchUp();
         try {
             handler();
         } catch (const platform::ApplicationError& e) {

@@ -36,6 +36,9 @@ TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
     Tim = clock.createTimer(0, false);
     Timer1 = clock.createTimer(1, false);
     t_face = clock.createTimer(0, true);
+    // The animation runs on while the window is hidden, but nobody sees it
+    // then: its ticks are replayed when the window shows again.
+    t_face->setDeferrable(true);
     buildSkins();
     buildMenu();
 
@@ -177,6 +180,7 @@ void TFm::Show() {
         activateWindow();
         return;
     }
+    app_.services.clock.setDeferring(false);
     if (app_.rest.startedOnce) {
         loadSkinPictures();
     }
@@ -190,6 +194,7 @@ void TFm::Hide() {
     }
     hide();
     FormHide();
+    app_.services.clock.setDeferring(true);
 }
 
 void TFm::FormCreate() {

@@ -37,6 +37,9 @@ AviMediaDevice::AviMediaDevice(Clock& clock)
       timer_(clock.createTimer(0, true)),
       painter_(std::make_unique<PanelPainter>(*this)) {
     timer_->setOnTick([this] { onTick(); });
+    // Hidden, the timer only waits for a play's last frame; that wait, too,
+    // can be replayed when the panel shows again.
+    timer_->setDeferrable(true);
 }
 
 AviMediaDevice::~AviMediaDevice() {
@@ -108,7 +111,7 @@ void AviMediaDevice::play(int from, int to, bool notify) {
     from_ = from;
     to_ = to;
     step_ = 0;
-    started_ = clock_.now();
+    started_ = clock_.nowMs();
     show(from);
     if (from == to) {
         if (notify) {
@@ -139,11 +142,11 @@ int AviMediaDevice::currentFrame() const {
     if (!playing_) {
         return position_;
     }
-    return frameAt(stepAt(started_.msecsTo(clock_.now())));
+    return frameAt(stepAt(clock_.nowMs() - started_));
 }
 
 void AviMediaDevice::onTick() {
-    const int64_t elapsed = started_.msecsTo(clock_.now());
+    const int64_t elapsed = clock_.nowMs() - started_;
     step_ = std::max(step_ + 1, stepAt(elapsed));
     show(frameAt(step_));
     if (position_ == to_) {
@@ -161,7 +164,7 @@ void AviMediaDevice::catchUp() {
     if (!playing_) {
         return;
     }
-    step_ = stepAt(started_.msecsTo(clock_.now()));
+    step_ = stepAt(clock_.nowMs() - started_);
     show(frameAt(step_));
     scheduleNextTick();
 }
@@ -175,7 +178,7 @@ void AviMediaDevice::scheduleNextTick() {
     const bool seen = attached_ && attached_->isVisible();
     const int64_t step = seen ? step_ + 1 : std::abs(to_ - from_);
     const int64_t due = std::llround(static_cast<double>(step) * period);
-    const int64_t elapsed = started_.msecsTo(clock_.now());
+    const int64_t elapsed = clock_.nowMs() - started_;
     const int64_t limit = seen ? std::llround(2 * period) : due;
     const int64_t delay = std::clamp<int64_t>(due - elapsed, 1, std::max<int64_t>(limit, 1));
     timer_->setInterval(static_cast<int32_t>(delay));

@@ -94,8 +94,8 @@ class AviMediaDevice final : public MediaDevice {
     bool playNotify_ = false;
     int from_ = 0;
     int to_ = 0;
-    int64_t step_ = 0;  // frames shown since the play started
-    QDateTime started_;
+    int64_t step_ = 0;     // frames shown since the play started
+    int64_t started_ = 0;  // on the clock's steady scale
 
     int cachedFrame_ = -1;
     QImage cached_;

@@ -8,9 +8,14 @@ namespace {
 
 class QtTimer final : public Timer {
   public:
-    QtTimer(int32_t interval, bool enabled) : Timer(interval, enabled) {
+    QtTimer(Clock& clock, int32_t interval, bool enabled) : Timer(clock, interval, enabled) {
         timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { deliverTick(); });
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (timer_.interval() != this->interval()) {
+                timer_.start(this->interval());  // a resumed countdown has run out
+            }
+            deliverTick();
+        });
         applyInitialState();
     }
 
@@ -26,18 +31,21 @@ class QtTimer final : public Timer {
 
 }  // namespace
 
-QtClock::QtClock() = default;
+QtClock::QtClock() {
+    steady_.start();
+}
+
 QtClock::~QtClock() = default;
 
 std::unique_ptr<Timer> QtClock::createTimer(int32_t interval, bool enabled) {
-    return std::make_unique<QtTimer>(interval, enabled);
+    return std::make_unique<QtTimer>(*this, interval, enabled);
 }
 
-QDateTime QtClock::now() const {
+QDateTime QtClock::currentTime() const {
     return QDateTime::currentDateTime();
 }
 
-void QtClock::post(std::function<void()> fn) {
+void QtClock::enqueue(std::function<void()> fn) {
     posted_.push_back(std::move(fn));
     if (!eventPending_) {
         eventPending_ = true;

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include "platform/timer.h"
@@ -16,8 +17,11 @@ class QtClock final : public Clock {
     ~QtClock() override;
 
     std::unique_ptr<Timer> createTimer(int32_t interval, bool enabled) override;
-    QDateTime now() const override;
-    void post(std::function<void()> fn) override;
+
+  protected:
+    QDateTime currentTime() const override;
+    int64_t steadyMs() const override { return steady_.elapsed(); }
+    void enqueue(std::function<void()> fn) override;
 
   private:
     // Receives one posted event per batch of posted work.
@@ -32,6 +36,7 @@ class QtClock final : public Clock {
 
     void runPosted();
 
+    QElapsedTimer steady_;
     Mailbox mailbox_{*this};
     std::deque<std::function<void()>> posted_;
     bool eventPending_ = false;

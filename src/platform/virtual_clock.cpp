@@ -7,23 +7,24 @@ namespace qv::platform {
 class VirtualTimer final : public Timer {
   public:
     VirtualTimer(VirtualClock& clock, int32_t interval, bool enabled)
-        : Timer(interval, enabled), clock_(clock) {
+        : Timer(clock, interval, enabled), virtualClock_(clock) {
         applyInitialState();
     }
-    ~VirtualTimer() override { clock_.forget(this); }
+    ~VirtualTimer() override { virtualClock_.forget(this); }
 
     bool armed = false;
-    int64_t due = 0;
-    uint64_t seq = 0;
 
     void fire() { deliverTick(); }
 
   protected:
-    void startCountdown(int32_t ms) override { clock_.arm(this, ms); }
-    void stopCountdown() override { clock_.disarm(this); }
+    // The countdown's place is kept by the base class; a resumed one keeps
+    // its place, so ties come out as if it had never been held.
+    void startCountdown(int32_t) override { virtualClock_.arm(this); }
+    void resumeCountdown() override { virtualClock_.arm(this); }
+    void stopCountdown() override { virtualClock_.disarm(this); }
 
   private:
-    VirtualClock& clock_;
+    VirtualClock& virtualClock_;
 };
 
 VirtualClock::VirtualClock() : VirtualClock(QDateTime(QDate(2026, 3, 2), QTime(9, 0))) {}
@@ -38,11 +39,11 @@ std::unique_ptr<Timer> VirtualClock::createTimer(int32_t interval, bool enabled)
     return t;
 }
 
-QDateTime VirtualClock::now() const {
+QDateTime VirtualClock::currentTime() const {
     return start_.addMSecs(now_);
 }
 
-void VirtualClock::post(std::function<void()> fn) {
+void VirtualClock::enqueue(std::function<void()> fn) {
     posted_.push_back(std::move(fn));
 }
 
@@ -56,10 +57,8 @@ void VirtualClock::flushPosted() {
     }
 }
 
-void VirtualClock::arm(VirtualTimer* t, int32_t ms) {
+void VirtualClock::arm(VirtualTimer* t) {
     t->armed = true;
-    t->due = now_ + ms;
-    t->seq = ++armSeq_;
 }
 
 void VirtualClock::disarm(VirtualTimer* t) {
@@ -73,10 +72,10 @@ void VirtualClock::forget(VirtualTimer* t) {
 VirtualTimer* VirtualClock::nextDue(int64_t limit) const {
     VirtualTimer* best = nullptr;
     for (VirtualTimer* t : timers_) {
-        if (!t->armed || t->due > limit) {
+        if (!t->armed || t->countdown().due > limit) {
             continue;
         }
-        if (best == nullptr || t->due < best->due || (t->due == best->due && t->seq < best->seq)) {
+        if (best == nullptr || t->countdown() < best->countdown()) {
             best = t;
         }
     }
@@ -87,14 +86,14 @@ void VirtualClock::advance(int64_t ms) {
     const int64_t target = now_ + std::max<int64_t>(ms, 0);
     flushPosted();
     while (VirtualTimer* t = nextDue(target)) {
-        now_ = t->due;
-        // The countdown starts again at once, as a window timer's does.
-        arm(t, t->interval());
+        now_ = t->countdown().due;
+        delivering_ = t->countdown();
         t->fire();
         flushPosted();
     }
     // A nested loop inside a tick may have moved time further on already.
     now_ = std::max(now_, target);
+    delivering_ = CountdownKey::after(now_);
 }
 
 int64_t VirtualClock::advanceToNextTick() {
@@ -102,7 +101,7 @@ int64_t VirtualClock::advanceToNextTick() {
     if (t == nullptr) {
         return -1;
     }
-    const int64_t due = t->due;
+    const int64_t due = t->countdown().due;
     advance(due - now_);
     return due;
 }

@@ -20,11 +20,10 @@ class VirtualClock final : public Clock {
     ~VirtualClock() override;
 
     std::unique_ptr<Timer> createTimer(int32_t interval, bool enabled) override;
-    QDateTime now() const override;
-    void post(std::function<void()> fn) override;
 
-    // Milliseconds since the clock was created.
-    int64_t elapsed() const { return now_; }
+    // Milliseconds since the clock was created (while ticks are replayed, the
+    // time of the tick being replayed).
+    int64_t elapsed() const { return nowMs(); }
     // Runs what was posted, then every tick due within ms (and what those
     // ticks post, at their moment), then sets the time to now + ms.
     void advance(int64_t ms);
@@ -34,17 +33,23 @@ class VirtualClock final : public Clock {
     // Delivers ticks up to the next due time and returns it; -1 when no timer runs.
     int64_t advanceToNextTick();
 
+  protected:
+    QDateTime currentTime() const override;
+    int64_t steadyMs() const override { return now_; }
+    void enqueue(std::function<void()> fn) override;
+    CountdownKey deliveryKey() const override { return delivering_; }
+
   private:
     friend class VirtualTimer;
-    struct Entry;
-    void arm(class VirtualTimer* t, int32_t ms);
+    void arm(class VirtualTimer* t);
     void disarm(class VirtualTimer* t);
     void forget(class VirtualTimer* t);
     class VirtualTimer* nextDue(int64_t limit) const;
 
     QDateTime start_;
     int64_t now_ = 0;
-    uint64_t armSeq_ = 0;
+    // The tick being delivered, or after everything due by now.
+    CountdownKey delivering_ = CountdownKey::after(0);
     std::vector<class VirtualTimer*> timers_;
     std::deque<std::function<void()>> posted_;
 };

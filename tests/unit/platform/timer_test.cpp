@@ -127,4 +127,91 @@ TEST(VirtualClock, TimeOfDayFollowsVirtualTime) {
     EXPECT_NEAR(clock.timeOfDay(), 500.0 / 86400000.0, 1e-12);
 }
 
+// A deferring clock holds the ticks of deferrable timers back; catching up
+// replays them in order, each at its own time, with what they post.
+TEST(Deferring, HeldTicksWakeNobodyAndReplayInOrderAtTheirTimes) {
+    Fixture f;
+    std::vector<std::string> seen;
+    auto held = f.make("held", 300, true);
+    held->setDeferrable(true);
+    held->setOnTick([&] {
+        seen.push_back("held@" + std::to_string(f.clock.elapsed()) + " " +
+                       f.clock.now().time().toString(QStringLiteral("ss.zzz")).toStdString());
+        f.clock.post([&] { seen.push_back("posted@" + std::to_string(f.clock.elapsed())); });
+    });
+    auto plain = f.make("plain", 5000, true);
+    f.clock.advance(100);
+    f.clock.setDeferring(true);
+    f.clock.advance(1050);
+    EXPECT_TRUE(seen.empty());
+    f.clock.catchUp();
+    EXPECT_EQ(seen, (std::vector<std::string>{"held@300 00.300", "posted@300", "held@600 00.600",
+                                              "posted@600", "held@900 00.900", "posted@900"}));
+    EXPECT_EQ(f.clock.elapsed(), 1150);  // the present again
+    seen.clear();
+    // Showing again: caught up, then the countdown ends where it would have.
+    f.clock.advance(100);
+    f.clock.setDeferring(false);
+    EXPECT_EQ(seen, (std::vector<std::string>{"held@1200 01.200", "posted@1200"}));
+    EXPECT_EQ(f.clock.advanceToNextTick(), 1500);
+    EXPECT_EQ(seen.back(), "posted@1500");
+}
+
+TEST(Deferring, TicksThatCameBeforeAnotherAreReplayedBeforeIt) {
+    // "held" and "plain" fall due at the same moments, "held" armed first;
+    // "late" is due with them at 1000 but was armed before both restarted.
+    Fixture f;
+    std::vector<std::string> seen;
+    auto note = [&](const std::string& name) {
+        seen.push_back(name + "@" + std::to_string(f.clock.elapsed()));
+    };
+    auto held = f.make("held", 500, true);
+    held->setDeferrable(true);
+    held->setOnTick([&] { note("held"); });
+    auto plain = f.make("plain", 500, true);
+    plain->setOnTick([&] { note("plain"); });
+    auto late = f.make("late", 1000, true);
+    late->setDeferrable(true);
+    late->setOnTick([&] {
+        note("late");
+        late->setInterval(0);
+    });
+    f.clock.setDeferring(true);
+    f.clock.advance(1000);
+    EXPECT_EQ(seen, (std::vector<std::string>{"held@500", "plain@500", "late@1000", "held@1000",
+                                              "plain@1000"}));
+}
+
+TEST(Deferring, ATimerGoneOrStoppedWhileHeldIsForgotten) {
+    Fixture f;
+    auto stopped = f.make("stopped", 200, true);
+    stopped->setDeferrable(true);
+    auto gone = f.make("gone", 200, true);
+    gone->setDeferrable(true);
+    f.clock.setDeferring(true);
+    stopped->setInterval(0);
+    gone.reset();
+    f.clock.advance(1000);
+    f.clock.setDeferring(false);
+    EXPECT_TRUE(f.ticks.empty());
+    // Restarted while held: counted from the restart.
+    stopped->setInterval(200);
+    f.clock.setDeferring(true);
+    f.clock.advance(50);
+    stopped->setInterval(300);
+    f.clock.advance(400);
+    f.clock.catchUp();
+    EXPECT_EQ(f.ticks, (std::vector<std::pair<int64_t, std::string>>{{1350, "stopped"}}));
+}
+
+TEST(Deferring, NotAllowedMeansLive) {
+    Fixture f;
+    f.clock.allowDeferring(false);
+    auto t = f.make("t", 100, true);
+    t->setDeferrable(true);
+    f.clock.setDeferring(true);
+    EXPECT_FALSE(f.clock.deferring());
+    EXPECT_EQ(f.clock.advanceToNextTick(), 100);
+}
+
 }  // namespace

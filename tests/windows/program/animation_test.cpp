@@ -1,9 +1,15 @@
 // The exercise animation with the real video device and decoder, on the
 // virtual clock, over a video whose frames carry their own numbers.
+#include <cmath>
+#include <random>
+#include <sstream>
+
 #include <QApplication>
 #include <QDir>
 
+#include "cycle/reminder_prompt.h"
 #include "exercise/animation.h"
+#include "exercise/start_button.h"
 #include "media_testkit.h"
 #include "platform/avi_media_device.h"
 #include "program_fixture.h"
@@ -117,6 +123,9 @@ TEST(Animation, AfterStartUpTheFirstExerciseLoopsWhileHidden) {
     ASSERT_TRUE(a.start());
     a.p.clock.advance(9500);
     EXPECT_FALSE(a.p.fm().isVisible());
+    // Hidden, the loop is held back until something needs it.
+    EXPECT_EQ(a.log.plays.size(), 1U);
+    a.p.clock.catchUp();
     // The open's notification plays cue 0; cue 8 returns to cue 0 with the
     // hold, so 0..15 comes again; completions do not shift the ticks.
     EXPECT_EQ(a.log.take(), (std::vector<Play>{{0, 0, 15},
@@ -133,18 +142,13 @@ TEST(Animation, AfterStartUpTheFirstExerciseLoopsWhileHidden) {
     EXPECT_EQ(a.device.decodeCount(), 0);
 }
 
-TEST(Animation, HiddenVideoWakesOnlyForSegmentsAndTheirEnds) {
+TEST(Animation, HiddenVideoWakesNobody) {
     AnimatedProgram a;
     ASSERT_TRUE(a.start());
     a.p.clock.advance(2000);
-    // Ten seconds in the tray: a tick of t_face and the end of its play each
-    // second, no frame-by-frame stepping of 0..15 nobody sees.
-    int wakeups = 0;
-    const int64_t until = a.p.clock.elapsed() + 10000;
-    while (a.p.clock.advanceToNextTick() <= until) {
-        ++wakeups;
-    }
-    EXPECT_LE(wakeups, 21);
+    // Twenty minutes in the tray: neither t_face nor the video's frames or
+    // ends wake the program; the next tick is the work interval's end.
+    EXPECT_EQ(a.p.clock.advanceToNextTick(), 30 * 60000 + 1);
     EXPECT_EQ(a.device.decodeCount(), 0);
 }
 
@@ -266,6 +270,149 @@ TEST(Animation, ShownPanelDrawsTheCurrentFrameOfTheCurrentLanguage) {
     EXPECT_EQ(frameNumberOf(a.p.fm().pan->grab().toImage()), 133);
     EXPECT_GT(a.device.decodeCount(), 0);
 }
+
+// While the main window is hidden the animation's ticks and the video's ends
+// are held back and replayed when they are needed. A run that replays must
+// be the run that does not: the same events at the same milliseconds, the
+// same plays, and the same state once the window shows again.
+struct HiddenCase {
+    uint32_t seed;
+    int startMode;  // 0 manual, 1 automatic
+    bool sound;
+    bool strict;
+    int exercise;       // current when the window hides (7: the eighth)
+    int64_t hiddenFor;  // in the tray before the window shows again
+    bool fromPrompt;    // the show comes from the prompt's "begin" (strict)
+};
+
+void PrintTo(const HiddenCase& c, std::ostream* os) {
+    *os << "seed " << c.seed << " mode " << c.startMode << " sound " << c.sound << " strict "
+        << c.strict << " exercise " << c.exercise << " hidden " << c.hiddenFor << " prompt "
+        << c.fromPrompt;
+}
+
+struct HiddenTrace {
+    Lines events;
+    std::vector<Play> plays;
+    Lines states;
+};
+
+std::string stateOf(AnimatedProgram& a) {
+    const RestState& r = a.p.rest();
+    const platform::Timer& face = *a.p.fm().t_face;
+    const platform::Timer& tim = *a.p.fm().Tim;
+    std::ostringstream s;
+    s << a.p.clock.elapsed() << ": exercise " << r.exerciseIndex << " step " << r.cycleStep
+      << " cue " << r.animCue << " hold " << r.animHold << " stage " << r.animStage << " t_face "
+      << face.interval() << " due " << (face.running() ? face.countdown().due : -1) << " frame "
+      << a.device.currentFrame() << (a.device.isPlaying() ? " playing" : "") << " Tim due "
+      << (tim.running() ? tim.countdown().due : -1) << " shown " << a.p.fm().isVisible();
+    return s.str();
+}
+
+HiddenTrace runHidden(const HiddenCase& c, bool defer) {
+    std::mt19937 rng(c.seed);
+    auto pick = [&rng](int64_t lo, int64_t hi) {
+        return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
+    };
+    AnimatedProgram a;
+    a.p.clock.allowDeferring(defer);
+    const auto interval = static_cast<int32_t>(pick(1, 30));
+    std::vector<std::pair<const char*, int32_t>> values{
+        {"st", c.startMode}, {"sou", c.sound ? 1 : 0}, {"rem", c.strict ? 1 : 0}, {"e1", interval}};
+    for (const char* e : {"e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9"}) {
+        values.emplace_back(e, static_cast<int32_t>(pick(1, 12)));
+    }
+    a.p.storeBeforeStart(values);
+    EXPECT_TRUE(a.start());
+    App& app = *a.p.app;
+    // Every action enters as an event of the message loop would.
+    auto act = [&app](const std::function<void()>& f) { app.guard(f)(); };
+
+    a.p.clock.advance(pick(1000, 20000));
+    act([&] { a.p.fm().pokazClick(); });
+    if (c.startMode == 0) {
+        for (int i = 0; i < c.exercise && a.p.fm().isVisible(); ++i) {
+            a.p.clock.advance(pick(0, 4000));
+            act([&] { St_big_kClick(app); });
+        }
+    } else {
+        for (int i = 0; i < 400 && a.p.fm().isVisible() && a.p.rest().exerciseIndex < c.exercise;
+             ++i) {
+            a.p.clock.advance(pick(1, 1500));
+        }
+    }
+    a.p.clock.advance(pick(0, 3000));
+    if (a.p.fm().isVisible()) {
+        act([&] { a.p.fm().Image6Click(); });
+    }
+
+    if (c.fromPrompt) {
+        for (int i = 0; i < 40 * 60 && !app.f_rem().isVisible(); ++i) {
+            a.p.clock.advance(1000);
+        }
+        EXPECT_TRUE(app.f_rem().isVisible());
+        a.p.clock.advance(c.hiddenFor);
+        act([&] { app.f_rem().beginClick(); });
+    } else {
+        a.p.clock.advance(c.hiddenFor);
+        act([&] { a.p.fm().pokazClick(); });
+    }
+    HiddenTrace t;
+    t.states.push_back(stateOf(a));
+    a.p.clock.advance(0);
+    t.states.push_back(stateOf(a));
+    a.p.clock.advance(pick(1, 20000));
+    t.states.push_back(stateOf(a));
+    t.events = a.p.events();
+    t.plays = a.log.take();
+    return t;
+}
+
+class HiddenReplay : public ::testing::TestWithParam<HiddenCase> {};
+
+TEST_P(HiddenReplay, IsTheRunThatDidNotHoldBack) {
+    const HiddenTrace live = runHidden(GetParam(), false);
+    const HiddenTrace replayed = runHidden(GetParam(), true);
+    EXPECT_EQ(replayed.states, live.states);
+    EXPECT_EQ(replayed.events, live.events);
+    ASSERT_EQ(replayed.plays.size(), live.plays.size());
+    for (size_t i = 0; i < live.plays.size(); ++i) {
+        ASSERT_EQ(replayed.plays[i], live.plays[i]) << "play " << i;
+    }
+    EXPECT_GT(live.plays.size(), 2U);
+}
+
+std::vector<HiddenCase> hiddenCases() {
+    // The moments around the animation's own delays and the video's ends,
+    // then random lengths up to three days.
+    const std::vector<int64_t> fixed{0,    1,    2,     499,   500,   501,           625,
+                                     660,  999,  1000,  1001,  1350,  3000,          5000,
+                                     5001, 9999, 59999, 60000, 61000, 3 * 86400000LL};
+    std::vector<HiddenCase> cases;
+    std::mt19937 rng(20261216);
+    for (uint32_t seed = 1; seed <= 72; ++seed) {
+        HiddenCase c{};
+        c.seed = seed;
+        c.startMode = static_cast<int>(rng() % 2);
+        c.sound = rng() % 2 == 0;
+        c.strict = rng() % 2 == 0;
+        c.exercise = static_cast<int>(seed % 8);
+        if (seed <= fixed.size()) {
+            c.hiddenFor = fixed[seed - 1];
+        } else {
+            // Log-uniform from a millisecond to a day.
+            const double e = std::uniform_real_distribution<double>(0, std::log(86400000.0))(rng);
+            c.hiddenFor = static_cast<int64_t>(std::exp(e));
+        }
+        c.fromPrompt = c.strict && rng() % 2 == 0;
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HiddenReplay, ::testing::ValuesIn(hiddenCases()),
+                         [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
 
 }  // namespace
 }  // namespace qv::test
