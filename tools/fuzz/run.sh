@@ -3,11 +3,15 @@
 # settings file with clang (AddressSanitizer and UndefinedBehaviorSanitizer)
 # and runs each.
 # Usage: tools/fuzz/run.sh [seconds per target, default 180] [jpeg|avi|hive ...]
+# QV_FUZZ_TIMEOUT (seconds, default 10) is how long one input may take before
+# it counts as a hang; raise it when the fuzzers run at low priority on a busy
+# machine, where a starved process would otherwise report false hangs.
 # Crashing inputs land in build-fuzz/<target>/; once fixed, keep each in
 # tests/data/bad/ with a unit test case that reads it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 secs=${1:-180}
+unit_timeout=${QV_FUZZ_TIMEOUT:-10}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(jpeg avi hive)
@@ -40,6 +44,6 @@ for t in "${targets[@]}"; do
         -o "$out/${t}_fuzz" $qt_libs -ljpeg
     mkdir -p "$out/$t/corpus"
     echo "fuzz: $t for $secs s"
-    (cd "$out/$t" && "../${t}_fuzz" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
+    (cd "$out/$t" && "../${t}_fuzz" -max_total_time="$secs" -timeout="$unit_timeout" -rss_limit_mb=2048 \
         -max_len=65536 -print_final_stats=1 corpus "../seeds/$t")
 done
