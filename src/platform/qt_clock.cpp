@@ -1,32 +1,61 @@
 #include "platform/qt_clock.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QTimer>
 
 namespace qv::platform {
 namespace {
 
+// The system lets a wait end late by a thousandth of its length, up to
+// 100 ms, to bundle wake-ups: a 30-minute countdown could end 100 ms late.
+// A long countdown therefore stops short of its end and waits the last
+// stretch on its own, whose allowance is a fraction of a millisecond.
+constexpr int64_t kStraightWaitMs = 1000;
+constexpr int64_t kLastStretchMs = 200;
+
 class QtTimer final : public Timer {
   public:
     QtTimer(Clock& clock, int32_t interval, bool enabled) : Timer(clock, interval, enabled) {
         timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (timer_.interval() != this->interval()) {
-                timer_.start(this->interval());  // a resumed countdown has run out
-            }
-            deliverTick();
-        });
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { onTimeout(); });
         applyInitialState();
     }
 
   protected:
-    // QTimer::start(ms) restarts even with an unchanged value; the base class
-    // only calls this when the countdown must restart.
-    void startCountdown(int32_t ms) override { timer_.start(ms); }
+    void startCountdown(int32_t) override { waitFor(countdown().due); }
+    void resumeCountdown() override { waitFor(countdown().due); }
     void stopCountdown() override { timer_.stop(); }
 
   private:
+    void waitFor(int64_t due) {
+        due_ = due;
+        int64_t left = due - clock_.nowMs();
+        if (left > kStraightWaitMs) {
+            left -= kLastStretchMs;
+        }
+        timer_.start(static_cast<int>(std::max<int64_t>(left, 0)));
+    }
+
+    void onTimeout() {
+        if (clock_.nowMs() < due_) {
+            waitFor(due_);  // the first part of a long countdown
+            return;
+        }
+        std::weak_ptr<int> alive = alive_;
+        deliverTick();
+        // The handler may have stopped, restarted or held the countdown, or
+        // let the timer go; otherwise it starts again from this tick.
+        if (!alive.expired() && running() && !held() && !timer_.isActive()) {
+            waitFor(countdown().due);
+        }
+    }
+
     QTimer timer_;
+    int64_t due_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace

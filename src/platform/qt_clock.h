@@ -9,8 +9,9 @@
 
 namespace qv::platform {
 
-// Timers on Qt's event loop. Qt::PreciseTimer keeps a 30-minute interval to
-// within a few milliseconds; the default coarse timer may be 5 % off.
+// Timers on Qt's event loop: Qt::PreciseTimer (the default coarse timer may be
+// 5 % off), with a long countdown's last stretch waited on its own so that a
+// 30-minute interval ends within a millisecond or two of its time.
 class QtClock final : public Clock {
   public:
     QtClock();

@@ -73,13 +73,14 @@ class Timer {
     void deliverTick();
     // Implementations call this once they are ready, to honour the initial state.
     void applyInitialState();
+    // Kept by the deferring clock rather than by the platform.
+    bool held() const;
 
     Clock& clock_;
 
   private:
     friend class Clock;
     void reschedule();
-    bool held() const;
     void hold();
     void resume();
 
