@@ -290,11 +290,12 @@ def report(work):
         requested.sort()
         seen.sort()
         hidden.sort()
-        asked, shown, prompt_bracket = [], [], []
+        asked, asked_lo, shown, prompt_bracket = [], [], [], []
         for cue in ticks:
             req = [t for t, _ in requested if cue["start"] < t < cue["start"] + 1.5 * INTERVAL]
             if req:
                 asked.append(1000 * (req[0] - cue["hi"] - INTERVAL))
+                asked_lo.append(1000 * (req[0] - cue["lo"] - INTERVAL))
                 prompt_bracket.append(1000 * (cue["hi"] - cue["lo"]))
             mapped = [t for t in seen if cue["start"] < t < cue["start"] + 1.5 * INTERVAL]
             if mapped:
@@ -310,10 +311,11 @@ def report(work):
                 answer_bracket.append(1000 * (hi - lo))
         print(f"strict mode: {len(ticks)} cues, {len(requested)} prompts, {len(keys)} refusals")
         describe("prompt map request - (return to loop + 60 s)", asked, prompt_bracket)
-        describe("prompt frame mapped (xev) - (same)", shown)
+        describe("prompt map request - (end of play call + 60 s)", asked_lo)
+        describe("prompt frame mapped (xev) - (return + 60 s)", shown)
         describe("cue start - (prompt unmap request + 60 s)", after_hi, answer_bracket)
         describe("cue start - (wake-up before it + 60 s)", after_lo)
-        failures += [d for d in asked + after_hi + after_lo if abs(d) > 5.0]
+        failures += [d for d in asked + asked_lo + after_hi + after_lo if abs(d) > 5.0]
     print()
     if failures:
         print(f"realtime_soak: {len(failures)} reminders off by more than 5 ms (or missing)")

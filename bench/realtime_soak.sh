@@ -7,22 +7,29 @@
 # follows a minute after the cue and is refused (no, Cancel, OK) to start the
 # next interval. Every reminder must come within 5 ms of its due time.
 #
-# What is measured (all on the realtime clock, microseconds):
-#   - the program's system calls, by strace -f -ttt -T;
-#   - the cue's start: the main thread hands the new sound stream to the
-#     sound client's thread (libpulse's wake-up write, the first thing the
-#     play call sends anywhere);
-#   - the prompt's map: the window manager maps the prompt's frame, seen by
-#     xev on the root window (time stamped when the line arrives);
+# What is measured (all on the realtime clock, in microseconds):
+#   - the program's system calls, by strace -f --seccomp-bpf -ttt -T -xx (only
+#     the traced calls stop the program);
+#   - the cue's start: the main thread hands the new sound stream to the sound
+#     client's thread (libpulse's one-byte "W" wake-up write, the first thing
+#     the play call sends anywhere, after libcanberra has read the file);
+#   - the prompt's map: the program's MapWindow request for the prompt on its
+#     X connection (from the strace of its writes), and, for comparison, the
+#     window manager mapping the prompt's frame, seen by xev on the root
+#     window (time stamped as each line arrives);
 #   - the moment an interval was armed: the program arms it inside a handler
-#     and then goes back to its event loop; "armed" is the main thread's next
-#     entry into poll() after that handler (the tick that played the cue, or
-#     the click that answered the refusal's warning). The arming itself came
-#     before it, after the handler's last call that precedes the arming (the
-#     end of the cue's play call, or the wake-up that delivered the click):
-#     the report gives that bracket too, and the deviations measured from
-#     either end.
-# due = armed + 60000 ms (the interval, or strict mode's minute before the prompt).
+#     and then goes back to its event loop. "Armed" is the main thread's next
+#     entry into the event loop's poll() after the tick that played the cue
+#     (normal mode, and strict mode's minute before the prompt), or the
+#     program's UnmapWindow request for the prompt, which follows the arming
+#     in the handler of the refusal. The arming came after the end of the
+#     cue's play call (resp. the event loop's last wake-up before the unmap):
+#     the report gives that bracket and the deviations from both of its ends.
+# due = armed + 60000 ms. The first cue of a run has no measured arming (the
+# start-up arms it): the report gives how long after its tick it started.
+# Passes when every cue start and every prompt map request measured from
+# either end of its bracket is within 5 ms of due; the frame map seen through
+# the window manager is reported, not judged.
 #
 # Usage: bench/realtime_soak.sh [minutes] [build-dir] [both|normal|strict]
 # (run by hand, not in CI; needs strace, xev, xdotool, pulseaudio, python3).
