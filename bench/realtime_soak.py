@@ -253,24 +253,31 @@ def describe(name, values_ms, bracket_ms=None):
 def report(work):
     failures = []
     print()
+    with open("/proc/loadavg", encoding="ascii") as f:
+        print("load average at the end (1, 5, 15 min):", " ".join(f.read().split()[:3]),
+              f"on {os.cpu_count()} CPUs: a busy machine wakes the program late")
     # Normal mode: each cue is due a minute after the arming in the tick of the cue before.
     normal_trace = os.path.join(work, "trace-normal.log")
     ticks = cue_ticks(*main_thread_calls(normal_trace)) if os.path.exists(normal_trace) else []
     if ticks:
         print(f"first cue of the normal run: started {1000 * (ticks[0]['start'] - ticks[0]['woke']):.1f} ms "
               f"after its tick woke the program (the sound client connects at the first cue)")
-    late_hi, late_lo, bracket, gaps = [], [], [], []
+    late_hi, late_lo, bracket, gaps, woke, own = [], [], [], [], [], []
     for before, cue in zip(ticks, ticks[1:]):
         gap = cue["start"] - before["start"]
         if gap > 1.5 * INTERVAL:
             gaps.append(gap)
             continue
+        woke.append(1000 * (cue["woke"] - before["hi"] - INTERVAL))
+        own.append(1000 * (cue["start"] - cue["woke"]))
         late_hi.append(1000 * (cue["start"] - before["hi"] - INTERVAL))
         late_lo.append(1000 * (cue["start"] - before["lo"] - INTERVAL))
         bracket.append(1000 * (before["hi"] - before["lo"]))
     print(f"normal mode: {len(ticks)} cues, {len(gaps)} missing")
     describe("cue start - (return to event loop + 60 s)", late_hi, bracket)
     describe("cue start - (end of the play call + 60 s)", late_lo)
+    describe("  of which: event loop woke after due", woke)
+    describe("  of which: from the wake-up to the cue", own)
     failures += [d for d in late_hi + late_lo if abs(d) > 5.0]
     failures += gaps
 
@@ -290,10 +297,12 @@ def report(work):
         requested.sort()
         seen.sort()
         hidden.sort()
-        asked, asked_lo, shown, prompt_bracket = [], [], [], []
+        asked, asked_lo, shown, prompt_bracket, prompt_woke = [], [], [], [], []
         for cue in ticks:
-            req = [t for t, _ in requested if cue["start"] < t < cue["start"] + 1.5 * INTERVAL]
+            req = [(t, w) for t, w in requested if cue["start"] < t < cue["start"] + 1.5 * INTERVAL]
             if req:
+                prompt_woke.append(1000 * (req[0][1] - cue["hi"] - INTERVAL))
+                req = [t for t, _ in req]
                 asked.append(1000 * (req[0] - cue["hi"] - INTERVAL))
                 asked_lo.append(1000 * (req[0] - cue["lo"] - INTERVAL))
                 prompt_bracket.append(1000 * (cue["hi"] - cue["lo"]))
@@ -312,6 +321,7 @@ def report(work):
         print(f"strict mode: {len(ticks)} cues, {len(requested)} prompts, {len(keys)} refusals")
         describe("prompt map request - (return to loop + 60 s)", asked, prompt_bracket)
         describe("prompt map request - (end of play call + 60 s)", asked_lo)
+        describe("  of which: event loop woke after due", prompt_woke)
         describe("prompt frame mapped (xev) - (return + 60 s)", shown)
         describe("cue start - (prompt unmap request + 60 s)", after_hi, answer_bracket)
         describe("cue start - (wake-up before it + 60 s)", after_lo)
