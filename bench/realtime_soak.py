@@ -171,6 +171,18 @@ def x_requests(call, xfd):
     return out
 
 
+def overrun(calls, xfd, woke):
+    """How far the event loop's poll that returned at `woke` ran past its own
+    timeout, and that timeout: the kernel lets a long poll return up to 0.1 %
+    of its timeout late (at most 100 ms)."""
+    for c in calls:
+        if is_loop_poll(c, xfd) and abs(c[2] - woke) < 1e-7:
+            m = re.search(r"\], \d+, (\d+)\)", c[3])
+            if m:
+                return 1000 * (c[2] - c[1]) - int(m.group(1)), int(m.group(1))
+    return None, None
+
+
 def cue_ticks(calls, xfd):
     """For each cue played: its start and the bracket of the arming after it."""
     ticks, i = [], 0
@@ -258,7 +270,8 @@ def report(work):
               f"on {os.cpu_count()} CPUs: a busy machine wakes the program late")
     # Normal mode: each cue is due a minute after the arming in the tick of the cue before.
     normal_trace = os.path.join(work, "trace-normal.log")
-    ticks = cue_ticks(*main_thread_calls(normal_trace)) if os.path.exists(normal_trace) else []
+    calls, xfd = main_thread_calls(normal_trace) if os.path.exists(normal_trace) else ([], None)
+    ticks = cue_ticks(calls, xfd)
     if ticks:
         print(f"first cue of the normal run: started {1000 * (ticks[0]['start'] - ticks[0]['woke']):.1f} ms "
               f"after its tick woke the program (the sound client connects at the first cue)")
@@ -269,6 +282,9 @@ def report(work):
             gaps.append(gap)
             continue
         woke.append(1000 * (cue["woke"] - before["hi"] - INTERVAL))
+        past, timeout = overrun(calls, xfd, cue["woke"])
+        if past is not None and past > 5.0:
+            print(f"  a cue's wait: poll with a timeout of {timeout} ms returned {past:.1f} ms past it")
         own.append(1000 * (cue["start"] - cue["woke"]))
         late_hi.append(1000 * (cue["start"] - before["hi"] - INTERVAL))
         late_lo.append(1000 * (cue["start"] - before["lo"] - INTERVAL))
