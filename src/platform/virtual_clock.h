@@ -32,6 +32,10 @@ class VirtualClock final : public Clock {
     void flushPosted();
     // Delivers ticks up to the next due time and returns it; -1 when no timer runs.
     int64_t advanceToNextTick();
+    // How many timers exist and how much work waits to run: a long run
+    // must not pile either up.
+    size_t timerCount() const { return timers_.size(); }
+    size_t postedCount() const { return posted_.size(); }
 
   protected:
     QDateTime currentTime() const override;
