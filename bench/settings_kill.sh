@@ -32,7 +32,10 @@ parts=${PARTS:-first ok race}
 build=${BUILD:-build}
 exe=${QV_EXE:-$build/bin/quorvalent}
 driver=${QV_DRIVER:-$build/bin/settings_kill_driver}
-[ -x "$exe" ] || { echo "build the program first ($exe)" >&2; exit 2; }
+if [[ " $parts " == *" first "* ]] && [ ! -x "$exe" ]; then
+    echo "build the program first ($exe)" >&2
+    exit 2
+fi
 [ -x "$driver" ] || { echo "build settings_kill_driver first ($driver)" >&2; exit 2; }
 driver=$(realpath "$driver")
 
