@@ -123,11 +123,7 @@ void pressOk(Ok kind, SettingsStore& store, const Settings& s) {
     switch (kind) {
         case Ok::SettingsWithFont:
         case Ok::Settings:
-            store.storeSettings(qv::kSettingsDialogStoreDurations);
-            if (kind == Ok::SettingsWithFont) {
-                store.storeSettings(qv::kSettingsDialogStoreFont);
-            }
-            store.storeSettings(qv::kSettingsDialogStoreModes);
+            store.storeSettings(qv::settingsDialogStore(kind == Ok::SettingsWithFont));
             store.writeAutorun(s.autorun);
             break;
         case Ok::Picture:
@@ -224,11 +220,8 @@ std::vector<std::string_view> namesWritten(Ok kind) {
     };
     switch (kind) {
         case Ok::SettingsWithFont:
-            add(qv::kSettingsDialogStoreFont);
-            [[fallthrough]];
         case Ok::Settings:
-            add(qv::kSettingsDialogStoreDurations);
-            add(qv::kSettingsDialogStoreModes);
+            add(qv::settingsDialogStore(kind == Ok::SettingsWithFont));
             break;
         case Ok::Picture:
             add(qv::kPictureSizeValues);

@@ -38,7 +38,7 @@ RegStatus HiveFile::load(HiveDocument& doc) {
     MovedAside moved;
     RegStatus result = RegStatus::Ok;
     {
-        const FileLock lock(path() + QStringLiteral(".lock"));
+        const FileLock lock(path() + QStringLiteral(".lock"), lockWait_);
         result = lock.status() == RegStatus::Ok ? loadLocked(doc, moved) : lock.status();
     }
     tell(moved);
@@ -52,7 +52,7 @@ RegStatus HiveFile::update(const Change& change) {
     }
     MovedAside moved;
     {
-        const FileLock lock(path() + QStringLiteral(".lock"));
+        const FileLock lock(path() + QStringLiteral(".lock"), lockWait_);
         HiveDocument doc;
         bool changed = false;
         status = lock.status();

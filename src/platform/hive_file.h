@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -19,6 +20,8 @@ using UnreadableHiveHandler = std::function<void(const QString& original, const 
 // old or the new file whole). Every change re-reads the file under a lock
 // shared with other running copies, applies only itself, and writes the
 // result back, so two copies writing different values lose neither.
+// The lock is the file "hive.reg.lock" beside it (never the hive itself,
+// which each write replaces).
 //
 // A file that cannot be parsed is never overwritten: it is renamed to
 // "hive.reg.unreadable-YYYYMMDD-HHMMSS", the handler is told, and the hive
@@ -26,6 +29,14 @@ using UnreadableHiveHandler = std::function<void(const QString& original, const 
 class HiveFile {
   public:
     HiveFile(QString directory, UnreadableHiveHandler onUnreadable);
+
+    // How long a change waits for another copy's change to end. That change
+    // only re-reads, edits and writes the file: milliseconds, or a second of
+    // syncing on a busy disk. A copy that holds the lock longer is stuck
+    // (stopped in a debugger, a hung network file system); the change then
+    // fails with Busy, which the user sees as a failed write, rather than
+    // freezing this program with it.
+    static constexpr std::chrono::milliseconds kLockWait{2000};
 
     QString path() const;
     RegStatus load(HiveDocument& doc);
@@ -36,6 +47,7 @@ class HiveFile {
     RegStatus update(const Change& change);
 
     void setBeforeReplaceHook(BeforeReplaceHook hook) { beforeReplace_ = std::move(hook); }
+    void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
     void setUnreadableHandler(UnreadableHiveHandler handler) { onUnreadable_ = std::move(handler); }
     // How many unreadable files have been moved aside by this object.
     uint64_t movedAsideCount() const { return movedAside_; }
@@ -51,6 +63,7 @@ class HiveFile {
     QString directory_;
     UnreadableHiveHandler onUnreadable_;
     BeforeReplaceHook beforeReplace_;
+    std::chrono::milliseconds lockWait_ = kLockWait;
     uint64_t movedAside_ = 0;
 };
 

@@ -195,10 +195,17 @@ RegStatus Registry::createKeyWithValues(QStringView path, const std::vector<Name
     }
     return hive_.update([&](HiveDocument& doc, bool& changed) {
         changed = doc.addKey(*parts);
-        for (const auto& [name, value] : values) {
+        bool named = false;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const auto& [name, value] = values[i];
+            // A value already there keeps its line as it is (a hand edit's spacing).
             if (doc.value(*parts, name) != value) {
                 doc.setValue(*parts, name, value);
                 changed = true;
+                if (!named) {
+                    failedAt = i;  // named should the write fail
+                    named = true;
+                }
             }
         }
         return RegStatus::Ok;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -73,8 +74,12 @@ class Registry {
     virtual RegStatus deleteValue(const RegKey& key, const QString& name);
     // Creates the key with its missing parents and writes the values into it
     // in one replacement of the file: afterwards the key holds all of them or
-    // the file is as it was. On failure, failedAt is the index of the value
-    // that the key cannot hold, or 0 when nothing could be written at all.
+    // the file is as it was, also when the process dies at any moment. On
+    // failure, failedAt is the index of the value that the key cannot hold,
+    // or, when the file could not be written, of the first value that the
+    // write would have changed (0 for a new key). Values that the key
+    // already holds are not written again; when all are there, the file is
+    // left alone.
     using NamedValue = std::pair<QString, RegValue>;
     virtual RegStatus createKeyWithValues(QStringView path, const std::vector<NamedValue>& values,
                                           size_t& failedAt);
@@ -92,6 +97,9 @@ class Registry {
     // Test seam: see BeforeReplaceHook. Applies to the hive file and the
     // autostart entries.
     void setBeforeReplaceHook(BeforeReplaceHook hook);
+    // Test seam: how long a write waits for another copy's lock on the hive
+    // file (HiveFile::kLockWait unless set).
+    void setLockWait(std::chrono::milliseconds wait) { hive_.setLockWait(wait); }
 
   private:
     HiveFile hive_;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <thread>
 
 #include <QDateTime>
 #include <QDir>
@@ -169,18 +170,37 @@ RegStatus removeFile(const QString& path) {
     return writeError(errno);
 }
 
-FileLock::FileLock(const QString& lockPath) {
+FileLock::FileLock(const QString& lockPath, std::chrono::milliseconds maxWait) {
     fd_ = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0) {
         status_ = writeError(errno);
         return;
     }
-    int rc = 0;
-    do {
-        rc = ::flock(fd_, LOCK_EX);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        status_ = RegStatus::IoError;
+    // flock has no timeout: try without blocking, and between tries sleep a
+    // little longer each time (1 ms at first, 16 ms at most), so that a short
+    // hold costs a millisecond and a long one few wake-ups.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + maxWait;
+    std::chrono::milliseconds pause{1};
+    for (;;) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            return;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            status_ = RegStatus::IoError;
+            return;
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            status_ = RegStatus::Busy;
+            return;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        std::this_thread::sleep_for(std::min(pause, left));
+        pause = std::min(pause * 2, std::chrono::milliseconds{16});
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 #include <QByteArray>
@@ -41,10 +42,11 @@ RegStatus makeDirectory(const QString& path);
 RegStatus removeFile(const QString& path);
 
 // An exclusive lock on a lock file, shared with other processes, released
-// when the object goes (or the process ends).
+// when the object goes (or the process ends). Another holder is waited for
+// at most maxWait; then the status is Busy.
 class FileLock {
   public:
-    explicit FileLock(const QString& lockPath);
+    FileLock(const QString& lockPath, std::chrono::milliseconds maxWait);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

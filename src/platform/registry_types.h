@@ -15,6 +15,7 @@ enum class RegStatus {
     InvalidData,   // a value the key cannot hold (the Run key takes text only)
     AccessDenied,  // the system refused to read or write a file
     IoError,       // any other failure of the file system
+    Busy,          // another running copy kept the settings file locked too long
 };
 
 // The value types the program reads and writes. Other types found in the hive

@@ -378,11 +378,7 @@ void TFm2::rearmDuringRest() {
 void TFm2::B1Click() {
     rearmDuringRest();
     auto& store = app_.store();
-    store.storeSettings(kSettingsDialogStoreDurations);
-    if (fontChanged) {
-        store.storeSettings(kSettingsDialogStoreFont);
-    }
-    store.storeSettings(kSettingsDialogStoreModes);
+    store.storeSettings(settingsDialogStore(fontChanged));
     store.writeAutorun(app_.settings.autorun);
     if (!app_.Fm().Visible()) {
         app_.cycle().armWorkInterval(CycleScheduler::Fallback::Strict,

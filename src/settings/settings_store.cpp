@@ -193,13 +193,16 @@ void SettingsStore::storeSettings(Names names) {
     RegKey key;
     (void)registry_.openKey(kSettingsKey, key);
     if (!keyWasMovedAside()) {
-        if (registry_.createKey(kSettingsKey, key) != RegStatus::Ok) {
-            failToSet(names.front());
-        }
+        // One replacement of the file for all of them: a program killed half
+        // way through an OK leaves the values from before it or all of its
+        // values, never some of each.
+        std::vector<platform::Registry::NamedValue> values;
         for (std::string_view name : names) {
-            if (registry_.setValue(key, nameOf(name), storedForm(rowFor(name))) != RegStatus::Ok) {
-                failToSet(name);
-            }
+            values.emplace_back(nameOf(name), storedForm(rowFor(name)));
+        }
+        size_t failedAt = 0;
+        if (registry_.createKeyWithValues(kSettingsKey, values, failedAt) != RegStatus::Ok) {
+            failToSet(names[failedAt]);
         }
         if (!keyWasMovedAside()) {
             return;

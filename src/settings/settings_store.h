@@ -19,7 +19,7 @@ namespace qv {
 // unknown name is a programming error (std::invalid_argument).
 //
 // Writes that fail throw platform::ApplicationError("Failed to set data for
-// '<name>'") at the value that failed: the values before it stay written, and
+// '<name>'") naming the value that failed; nothing of that write is kept, and
 // the throw skips the rest of the calling handler up to the application's
 // guard, which shows the box. Loads and the autorun entry never report.
 class SettingsStore {
@@ -45,8 +45,11 @@ class SettingsStore {
         reloadSettings(Names(names.begin(), names.size()));
     }
 
-    // Writes the named values in order, creating the key when needed.
-    // Throws platform::ApplicationError at the first value that fails.
+    // Writes the named values, creating the key when needed, in one
+    // replacement of the file: all of them or, when that fails, none.
+    // Throws platform::ApplicationError naming the value that the key
+    // cannot hold, or the first value that the failed write would have
+    // changed.
     void storeSettings(Names names);
     void storeSettings(std::initializer_list<std::string_view> names) {
         storeSettings(Names(names.begin(), names.size()));

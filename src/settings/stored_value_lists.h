@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace qv {
@@ -13,13 +14,14 @@ inline constexpr std::array<std::string_view, 20> kSettingsDialogLoad{
     "e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "sou", "st", "rem",
     "fsz", "fnm", "fch", "fstb", "fsti", "fstu", "fsts", "fcl"};
 
-// OK of the settings dialog stores these three lists in turn, the font only
-// when it was chosen since the dialog was shown (then writeAutorun).
-inline constexpr std::array<std::string_view, 9> kSettingsDialogStoreDurations{
-    "e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9"};
-inline constexpr std::array<std::string_view, 8> kSettingsDialogStoreFont{
-    "fsz", "fnm", "fch", "fstb", "fsti", "fstu", "fsts", "fcl"};
-inline constexpr std::array<std::string_view, 3> kSettingsDialogStoreModes{
+// OK of the settings dialog: the durations, the font only when it was chosen
+// since the dialog was shown, then the modes, in one write (then
+// writeAutorun). settingsDialogStore picks the list.
+inline constexpr std::array<std::string_view, 12> kSettingsDialogStore{
+    "e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9", "sou", "st", "rem"};
+inline constexpr std::array<std::string_view, 20> kSettingsDialogStoreWithFont{
+    "e1", "e2", "e3", "e4", "e5", "e6", "e7", "e8", "e9",
+    "fsz", "fnm", "fch", "fstb", "fsti", "fstu", "fsts", "fcl",
     "sou", "st", "rem"};
 
 // Cancel of the settings dialog.
@@ -41,5 +43,12 @@ inline constexpr std::array<std::string_view, 1> kPictureSizeValues{"size_pic"};
 inline constexpr std::array<std::string_view, 1> kLanguageValues{"l"};
 
 // clang-format on
+
+inline std::span<const std::string_view> settingsDialogStore(bool fontChosen) {
+    if (fontChosen) {
+        return kSettingsDialogStoreWithFont;
+    }
+    return kSettingsDialogStore;
+}
 
 }  // namespace qv

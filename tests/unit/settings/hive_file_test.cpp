@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 
 #include "registry_fixture.h"
@@ -225,8 +226,13 @@ TEST_F(HiveFile, ConcurrentProcessesLoseNoValue) {
             RegKey key;
             int failures = reg->createKey(kData, key) == RegStatus::Ok ? 0 : 1;
             for (int i = 0; i < kEach; ++i) {
-                failures += reg->setValue(key, QStringLiteral("w%1_%2").arg(w).arg(i),
-                                          RegValue::fromDword(i)) != RegStatus::Ok;
+                const QString name = QStringLiteral("w%1_%2").arg(w).arg(i);
+                // Single values and whole OKs alike.
+                size_t failedAt = 0;
+                failures += (i % 2 == 0 ? reg->setValue(key, name, RegValue::fromDword(i))
+                                        : reg->createKeyWithValues(
+                                              kData, {{name, RegValue::fromDword(i)}}, failedAt)) !=
+                            RegStatus::Ok;
             }
             _exit(failures == 0 ? 0 : 1);
         }
@@ -250,6 +256,36 @@ TEST_F(HiveFile, ConcurrentProcessesLoseNoValue) {
         }
     }
     EXPECT_EQ(found, kWriters * kEach);
+}
+
+// Another copy that keeps the lock (stopped in a debugger, on a hung file
+// system) fails a write with Busy once the wait is over, instead of freezing
+// this one; the file stays as it was, and reads do not wait, since writes
+// replace the file whole. Once the lock is free, writes go through again.
+TEST_F(HiveFile, LockKeptElsewhereFailsTheWriteAfterTheWait) {
+    auto reg = makeRegistry();
+    RegKey key;
+    ASSERT_EQ(reg->createKey(kData, key), RegStatus::Ok);
+    ASSERT_EQ(reg->setValue(key, QStringLiteral("e1"), RegValue::fromDword(30)), RegStatus::Ok);
+    const QByteArray old = readHive();
+    reg->setLockWait(std::chrono::milliseconds(0));
+    {
+        const qv::platform::FileLock other(hivePath() + QStringLiteral(".lock"),
+                                           std::chrono::milliseconds(0));
+        ASSERT_EQ(other.status(), RegStatus::Ok);
+        EXPECT_EQ(reg->setValue(key, QStringLiteral("e1"), RegValue::fromDword(99)),
+                  RegStatus::Busy);
+        size_t failedAt = 5;
+        EXPECT_EQ(reg->createKeyWithValues(kData, {{QStringLiteral("e1"), RegValue::fromDword(99)}},
+                                           failedAt),
+                  RegStatus::Busy);
+        EXPECT_EQ(failedAt, 0u);
+        EXPECT_EQ(readHive(), old);
+        RegValue v;
+        ASSERT_EQ(reg->queryValue(key, QStringLiteral("e1"), v), RegStatus::Ok);
+        EXPECT_EQ(v.dword, 30);
+    }
+    EXPECT_EQ(reg->setValue(key, QStringLiteral("e1"), RegValue::fromDword(99)), RegStatus::Ok);
 }
 
 // A file that cannot be parsed is kept under a new name with its bytes, the

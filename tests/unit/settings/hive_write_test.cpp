@@ -7,9 +7,11 @@
 #include <QFileInfo>
 
 #include "platform/error.h"
+#include "platform/hive_document.h"
 #include "registry_fixture.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
+#include "settings/stored_value_lists.h"
 
 using qv::platform::RegKey;
 using qv::platform::RegStatus;
@@ -130,5 +132,72 @@ TEST_F(HiveWrite, FirstRunDyingBeforeItsRenameLeavesNoKey) {
     store.ensureStoreDefaults();
     EXPECT_EQ(readHive().count('='), 22);
 }
+
+// Each OK of a dialog replaces the file once, however many values it
+// stores: a program killed at any moment of it leaves the values from before
+// or all of the OK's values, never some of each.
+struct OkCase {
+    const char* label;
+    std::span<const std::string_view> names;
+};
+
+class OkWrite : public HiveWrite, public ::testing::WithParamInterface<OkCase> {
+  protected:
+    // Every field differs from the defaults.
+    static void changeAll(qv::Settings& s) {
+        s.intervalMinutes = 45;
+        s.exerciseSeconds = {1, 2, 3, 4, 5, 6, 7, 8};
+        s.soundOn = s.strictReminder = true;
+        s.startMode = s.pictureSize = 1;
+        s.language = 0;
+        s.font = {QStringLiteral("Arial"), 9, 204, true, true, true, true, 0xff};
+    }
+};
+
+TEST_P(OkWrite, IsOneReplacement) {
+    auto reg = makeRegistry();
+    qv::Settings settings;
+    qv::SettingsStore store(*reg, settings, QStringLiteral("/x/q"));
+    store.ensureStoreDefaults();
+    changeAll(settings);
+    int replacements = 0;
+    reg->setBeforeReplaceHook([&] {
+        ++replacements;
+        return true;
+    });
+    store.storeSettings(GetParam().names);
+    EXPECT_EQ(replacements, 1);
+}
+
+TEST_P(OkWrite, DyingBeforeItsRenameKeepsEveryOldValue) {
+    auto reg = makeRegistry();
+    qv::Settings settings;
+    qv::SettingsStore store(*reg, settings, QStringLiteral("/x/q"));
+    store.ensureStoreDefaults();
+    const QByteArray before = readHive();
+    changeAll(settings);
+    reg->setBeforeReplaceHook([] { return false; });
+    EXPECT_THROW(store.storeSettings(GetParam().names), qv::platform::ApplicationError);
+    EXPECT_EQ(readHive(), before);
+    reg->setBeforeReplaceHook({});
+    store.storeSettings(GetParam().names);
+    // The retry writes them all: each value of the OK now differs.
+    const auto old = qv::platform::HiveDocument::parse(before);
+    const auto now = qv::platform::HiveDocument::parse(readHive());
+    ASSERT_TRUE(old && now);
+    const QStringList path = kData.split(u'\\');
+    for (std::string_view name : GetParam().names) {
+        const QString n = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        EXPECT_NE(now->value(path, n), old->value(path, n)) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, OkWrite,
+    ::testing::Values(OkCase{"settings", qv::settingsDialogStore(false)},
+                      OkCase{"settings_after_a_font_choice", qv::settingsDialogStore(true)},
+                      OkCase{"picture", qv::kPictureSizeValues},
+                      OkCase{"language", qv::kLanguageValues}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

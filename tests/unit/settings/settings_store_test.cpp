@@ -71,9 +71,6 @@ class FailingRegistry : public Registry {
   public:
     using Registry::Registry;
     QString failOn;
-    RegStatus setValue(const RegKey& key, const QString& name, const RegValue& value) override {
-        return name == failOn ? RegStatus::AccessDenied : Registry::setValue(key, name, value);
-    }
     RegStatus createKeyWithValues(QStringView path, const std::vector<NamedValue>& values,
                                   size_t& failedAt) override {
         for (size_t i = 0; i < values.size(); ++i) {
@@ -389,21 +386,70 @@ std::string errorText(const std::function<void()>& fn) {
     return "(no error)";
 }
 
-// A refused write ends the operation at that value with the user's message;
-// the values before it stay written, the ones after it are not written.
-TEST_F(Store, FailedWriteThrowsAtThatValueAndKeepsTheEarlierOnes) {
+// A failed write ends the operation with the user's message and keeps
+// nothing of it. A value the key refuses is named; a file that cannot be
+// written names the first value the write would have changed.
+struct FailedStore {
+    const char* label;
+    const char* refused;      // the value the registry refuses, or nothing
+    bool fileWriteFails;      // the replacement of the file fails
+    std::function<void(Settings&)> change;
+    const char* named;
+};
+
+class StoreFailure : public Store, public ::testing::WithParamInterface<FailedStore> {};
+
+TEST_P(StoreFailure, NamesTheValueAndWritesNothing) {
+    const FailedStore& c = GetParam();
     auto reg = registry();
     SettingsStore store(*reg, settings, kExe);
     store.ensureStoreDefaults();
-    settings.intervalMinutes = 50;
-    settings.exerciseSeconds = {1, 2, 3, 4, 5, 6, 7, 8};
-    reg->failOn = "e3";
-    EXPECT_EQ(errorText([&] { store.storeSettings(qv::kSettingsDialogStoreDurations); }),
-              "Failed to set data for 'e3'");
-    EXPECT_EQ(stored("e1"), RegValue::fromDword(50));
-    EXPECT_EQ(stored("e2"), RegValue::fromDword(1));
-    EXPECT_EQ(stored("e3"), RegValue::fromDword(30));
-    EXPECT_EQ(stored("e4"), RegValue::fromDword(30));
+    store.reloadSettings(qv::kSettingsDialogLoad);
+    const QByteArray before = readHive();
+    c.change(settings);
+    reg->failOn = QString::fromLatin1(c.refused);
+    if (c.fileWriteFails) {
+        reg->setBeforeReplaceHook([] { return false; });
+    }
+    EXPECT_EQ(errorText([&] { store.storeSettings(qv::settingsDialogStore(true)); }),
+              std::string("Failed to set data for '") + c.named + "'");
+    EXPECT_EQ(readHive(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreFailure,
+    ::testing::Values(
+        FailedStore{"refused_value", "e3", false,
+                    [](Settings& s) {
+                        s.intervalMinutes = 50;
+                        s.exerciseSeconds = {1, 2, 3, 4, 5, 6, 7, 8};
+                    },
+                    "e3"},
+        FailedStore{"file_not_written", "", true,
+                    [](Settings& s) {
+                        s.exerciseSeconds[3] = 40;  // e5
+                        s.font.name = "Arial";
+                        s.soundOn = true;
+                    },
+                    "e5"},
+        FailedStore{"file_not_written_font_first", "", true,
+                    [](Settings& s) {
+                        s.font.color = 0xff;
+                        s.strictReminder = true;
+                    },
+                    "fcl"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Values the key already holds are not written again: an OK that changed
+// nothing leaves the file alone (and cannot fail on it).
+TEST_F(Store, OkThatChangedNothingLeavesTheFileAlone) {
+    auto reg = registry();
+    SettingsStore store(*reg, settings, kExe);
+    store.ensureStoreDefaults();
+    store.reloadSettings(qv::kSettingsDialogLoad);
+    reg->setBeforeReplaceHook([] { return false; });
+    EXPECT_NO_THROW(store.storeSettings(qv::settingsDialogStore(true)));
+    EXPECT_EQ(readHive(), kFirstRunHive);
 }
 
 // The first run's defaults are one write: a value that cannot be stored is
@@ -425,8 +471,8 @@ TEST_F(Store, KeyThatCannotBeCreatedFailsAtTheFirstValue) {
     auto reg = registry();
     SettingsStore store(*reg, settings, kExe);
     EXPECT_EQ(errorText([&] { store.ensureStoreDefaults(); }), "Failed to set data for 'e1'");
-    EXPECT_EQ(errorText([&] { store.storeSettings(qv::kSettingsDialogStoreModes); }),
-              "Failed to set data for 'sou'");
+    EXPECT_EQ(errorText([&] { store.storeSettings(qv::kLanguageValues); }),
+              "Failed to set data for 'l'");
     store.reloadSettings(qv::kSettingsDialogLoad);  // loads stay silent
     EXPECT_EQ(describe(settings), describe(Settings()));
 }
