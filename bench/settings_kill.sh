@@ -76,8 +76,10 @@ if [[ " $parts " == *" ok "* ]]; then
         export XDG_CONFIG_HOME="$work/ok-$kind"
         "$driver" init
         declare -A seen=([old]=0 [new]=0 [between]=0 [partial]=0 [unreadable]=0)
+        oks=0
         for ((i = 1; i <= tries; i++)); do
             cp "$XDG_CONFIG_HOME/Quorvalent/hive.reg" "$work/snapshot"
+            : >"$work/progress"
             firstRound=$((i * 10000 + 1))
             "$driver" ok "$kind" "$firstRound" "$work/progress" &
             pid=$!
@@ -87,6 +89,7 @@ if [[ " $parts " == *" ok "* ]]; then
             outcome=$("$driver" check "$kind" "$firstRound" "$work/progress" "$work/snapshot" ||
                 true)
             seen[$outcome]=$((${seen[$outcome]:-0} + 1))
+            oks=$((oks + $(grep -c '^done' "$work/progress" || true)))
             case $outcome in
                 old | new | between) ;;
                 *)
@@ -95,10 +98,9 @@ if [[ " $parts " == *" ok "* ]]; then
                     ;;
             esac
         done
-        rounds=$(sed -n 's/^done //p' "$work/progress" | wc -l)
         echo "OK of $kind, $tries kills within ${ok_window_ms} ms: old ${seen[old]}," \
             "new ${seen[new]}, between two OKs ${seen[between]}, partial ${seen[partial]}," \
-            "unreadable ${seen[unreadable]} (last run made $rounds OKs)"
+            "unreadable ${seen[unreadable]} ($oks OKs completed in all)"
         bad=$((bad + seen[partial] + seen[unreadable]))
         unset seen
     done

@@ -402,9 +402,10 @@ int finalCheck(int32_t count) {
 }
 
 int usage() {
-    std::fputs("usage: settings_kill_driver init | first | ok KIND FIRST PROGRESS |\n"
-               "       check KIND FIRST PROGRESS SNAPSHOT | race a|b COUNT | final COUNT\n",
-               stderr);
+    std::fputs(
+        "usage: settings_kill_driver init | first | ok KIND FIRST PROGRESS |\n"
+        "       check KIND FIRST PROGRESS SNAPSHOT | race a|b COUNT | final COUNT\n",
+        stderr);
     return 2;
 }
 

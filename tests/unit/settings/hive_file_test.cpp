@@ -229,10 +229,10 @@ TEST_F(HiveFile, ConcurrentProcessesLoseNoValue) {
                 const QString name = QStringLiteral("w%1_%2").arg(w).arg(i);
                 // Single values and whole OKs alike.
                 size_t failedAt = 0;
-                failures += (i % 2 == 0 ? reg->setValue(key, name, RegValue::fromDword(i))
-                                        : reg->createKeyWithValues(
-                                              kData, {{name, RegValue::fromDword(i)}}, failedAt)) !=
-                            RegStatus::Ok;
+                failures +=
+                    (i % 2 == 0 ? reg->setValue(key, name, RegValue::fromDword(i))
+                                : reg->createKeyWithValues(kData, {{name, RegValue::fromDword(i)}},
+                                                           failedAt)) != RegStatus::Ok;
             }
             _exit(failures == 0 ? 0 : 1);
         }

@@ -192,12 +192,12 @@ TEST_P(OkWrite, DyingBeforeItsRenameKeepsEveryOldValue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, OkWrite,
-    ::testing::Values(OkCase{"settings", qv::settingsDialogStore(false)},
-                      OkCase{"settings_after_a_font_choice", qv::settingsDialogStore(true)},
-                      OkCase{"picture", qv::kPictureSizeValues},
-                      OkCase{"language", qv::kLanguageValues}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Dialogs, OkWrite,
+                         ::testing::Values(OkCase{"settings", qv::settingsDialogStore(false)},
+                                           OkCase{"settings_after_a_font_choice",
+                                                  qv::settingsDialogStore(true)},
+                                           OkCase{"picture", qv::kPictureSizeValues},
+                                           OkCase{"language", qv::kLanguageValues}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

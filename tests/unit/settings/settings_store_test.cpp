@@ -391,8 +391,8 @@ std::string errorText(const std::function<void()>& fn) {
 // written names the first value the write would have changed.
 struct FailedStore {
     const char* label;
-    const char* refused;      // the value the registry refuses, or nothing
-    bool fileWriteFails;      // the replacement of the file fails
+    const char* refused;  // the value the registry refuses, or nothing
+    bool fileWriteFails;  // the replacement of the file fails
     std::function<void(Settings&)> change;
     const char* named;
 };
@@ -416,29 +416,28 @@ TEST_P(StoreFailure, NamesTheValueAndWritesNothing) {
     EXPECT_EQ(readHive(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StoreFailure,
-    ::testing::Values(
-        FailedStore{"refused_value", "e3", false,
-                    [](Settings& s) {
-                        s.intervalMinutes = 50;
-                        s.exerciseSeconds = {1, 2, 3, 4, 5, 6, 7, 8};
-                    },
-                    "e3"},
-        FailedStore{"file_not_written", "", true,
-                    [](Settings& s) {
-                        s.exerciseSeconds[3] = 40;  // e5
-                        s.font.name = "Arial";
-                        s.soundOn = true;
-                    },
-                    "e5"},
-        FailedStore{"file_not_written_font_first", "", true,
-                    [](Settings& s) {
-                        s.font.color = 0xff;
-                        s.strictReminder = true;
-                    },
-                    "fcl"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, StoreFailure,
+                         ::testing::Values(FailedStore{"refused_value", "e3", false,
+                                                       [](Settings& s) {
+                                                           s.intervalMinutes = 50;
+                                                           s.exerciseSeconds = {1, 2, 3, 4,
+                                                                                5, 6, 7, 8};
+                                                       },
+                                                       "e3"},
+                                           FailedStore{"file_not_written", "", true,
+                                                       [](Settings& s) {
+                                                           s.exerciseSeconds[3] = 40;  // e5
+                                                           s.font.name = "Arial";
+                                                           s.soundOn = true;
+                                                       },
+                                                       "e5"},
+                                           FailedStore{"file_not_written_font_first", "", true,
+                                                       [](Settings& s) {
+                                                           s.font.color = 0xff;
+                                                           s.strictReminder = true;
+                                                       },
+                                                       "fcl"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // Values the key already holds are not written again: an OK that changed
 // nothing leaves the file alone (and cannot fail on it).

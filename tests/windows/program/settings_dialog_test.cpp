@@ -678,28 +678,34 @@ TEST(SettingsStore, OkStoresUntouchedOutOfRangeValuesUnchanged) {
     EXPECT_EQ(p.settings().exerciseSeconds[4], 5000);
 }
 
-// A failed write ends OK there: the values before it stay written, the
-// dialog closes, the autorun entry and the re-arming are skipped.
+// A failed write ends OK there: nothing of it is written, the box names the
+// first value it changed, the dialog closes, the autorun entry and the
+// re-arming are skipped.
 TEST(SettingsStore, AFailedWriteIsShownAndSkipsTheRest) {
     Program p;
     startAndSettle(p);
     int writes = 0;
     tuning(p, [&](TFm2& d) {
-        typeOver(d.Edit1, QStringLiteral("20"));
         typeOver(d.durationEdits[3], QStringLiteral("40"));
+        typeOver(d.durationEdits[5], QStringLiteral("50"));
         click(d.chbAutorun);
-        // e1 is written (e2 to e4 hold what the file has), e5 (exercise 4) fails.
-        p.registry.setBeforeReplaceHook([&writes] { return ++writes <= 1; });
+        // One write for the whole OK; it fails. e1 to e4 hold what the file
+        // has, so e5 (exercise 4) is the first value the write would change.
+        p.registry.setBeforeReplaceHook([&writes] {
+            ++writes;
+            return false;
+        });
         click(d.Button1);
     });
     p.registry.setBeforeReplaceHook({});
+    EXPECT_EQ(writes, 1);
     EXPECT_FALSE(dialog(p).isVisible());
     ASSERT_EQ(p.dialogs.boxes.size(), 1u);
     EXPECT_EQ(p.dialogs.boxes[0].text, u("Failed to set data for 'e5'"));
     EXPECT_EQ(p.dialogs.boxes[0].caption, u("Quorvalent2.0"));
     EXPECT_EQ(p.dialogs.boxes[0].icon, MsgIcon::Error);
-    EXPECT_EQ(storedNumber(p, "e1"), 20);
     EXPECT_EQ(storedNumber(p, "e5"), 30);
+    EXPECT_EQ(storedNumber(p, "e7"), 30);
     EXPECT_EQ(autorunEntry(p), std::nullopt);
     EXPECT_EQ(p.tim(), 30 * kMinute);  // the interval's count from start-up goes on
 }
