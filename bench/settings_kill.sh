@@ -11,10 +11,13 @@
 #    lives on from kill to kill, and is killed at a random moment within
 #    OK_WINDOW_MS. After every kill the file must parse and hold either all
 #    the values from before the round in progress (old) or all of its values
-#    (new); "between" counts kills that fell between two rounds.
-# 3. Two copies writing different values at once, WRITES rounds each (the
-#    settings dialog's values in one, the picture's and the language's in the
-#    other): nothing lost, each copy's last values in the file at the end.
+#    (new); "between" counts kills outside any round (before the first, or
+#    between two).
+# 3. Two copies writing different values at once, WRITES rounds each: one
+#    makes the settings dialog's OK, the other the picture dialog's and the
+#    language dialog's (storing the round number itself, so that any older
+#    value shows). Before each round a copy checks that its last values are
+#    still in the file; at the end both copies' last values must be there.
 #
 # Run by hand after a build (cmake --build build --target quorvalent
 # settings_kill_driver):
