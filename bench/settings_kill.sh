@@ -123,7 +123,7 @@ if [[ " $parts " == *" race "* ]]; then
     wait "$b" || status=1
     ms=$((($(date +%s%N) - start) / 1000000))
     echo "two copies, $writes rounds each in $ms ms: $(cat "$work/race-a");" \
-        "$(cat "$work/race-b"); $("$driver" final "$writes" || echo FAILED)"
+        "$(cat "$work/race-b"); $("$driver" final "$writes" || true)"
     "$driver" final "$writes" >/dev/null || status=1
     bad=$((bad + status))
     unset XDG_CONFIG_HOME

@@ -334,30 +334,32 @@ size_t rowOf(std::string_view name) {
     std::abort();
 }
 
-// Copy b's values carry the round itself, so that any older value shows.
-void chooseRaceRound(char role, int32_t k, Settings& s) {
+// The OKs each copy makes in a round. Copy b's values carry the round
+// itself, so that any older value shows.
+std::vector<Ok> raceOks(char role) {
     if (role == 'a') {
-        chooseRound(Ok::Settings, k, s);
+        return {Ok::Settings};
+    }
+    return {Ok::Picture, Ok::Language};
+}
+
+void chooseRaceRound(Ok kind, int32_t k, Settings& s) {
+    if (kind == Ok::Settings) {
+        chooseRound(kind, k, s);
     } else {
         s.pictureSize = k;
         s.language = k;
     }
 }
 
-// Whether the file holds round k of the role's values.
-bool holdsRound(char role, int32_t k, const Values& v) {
+// Whether the file holds the values of round k of one OK.
+bool holdsRound(Ok kind, int32_t k, const Values& v) {
     Settings s;
-    chooseRaceRound(role, k, s);
-    const Ok kinds[] = {Ok::Settings, Ok::Picture, Ok::Language};
-    for (Ok kind : kinds) {
-        if ((role == 'a') != (kind == Ok::Settings)) {
-            continue;
-        }
-        for (std::string_view name : namesWritten(kind)) {
-            const size_t row = rowOf(name);
-            if (v[row] != fileForm(qv::kStoredValues[row], s)) {
-                return false;
-            }
+    chooseRaceRound(kind, k, s);
+    for (std::string_view name : namesWritten(kind)) {
+        const size_t row = rowOf(name);
+        if (v[row] != fileForm(qv::kStoredValues[row], s)) {
+            return false;
         }
     }
     return true;
@@ -367,36 +369,49 @@ int race(char role, int32_t count) {
     Registry registry(directories());
     Settings s;
     SettingsStore store(registry, s, kExe);
+    const std::vector<Ok> oks = raceOks(role);
+    // The last round of each OK that was stored: a failed write is reported
+    // to the user (and counted here), not lost.
+    std::vector<int32_t> written(oks.size(), 0);
     int failed = 0;
     int lost = 0;
-    for (int32_t k = 1; k <= count; ++k) {
-        if (k > 1) {
-            const std::optional<Values> v = readValues(registry.hivePath());
-            lost += !v || !holdsRound(role, k - 1, *v);
-        }
-        chooseRaceRound(role, k, s);
-        try {
-            if (role == 'a') {
-                pressOk(Ok::Settings, store, s);
-            } else {
-                pressOk(Ok::Picture, store, s);
-                pressOk(Ok::Language, store, s);
+    auto check = [&] {
+        const std::optional<Values> v = readValues(registry.hivePath());
+        for (size_t i = 0; i < oks.size(); ++i) {
+            if (written[i] > 0 && (!v || !holdsRound(oks[i], written[i], *v))) {
+                ++lost;
             }
-        } catch (const qv::platform::ApplicationError& e) {
-            ++failed;
-            std::fprintf(stderr, "%c round %d: %s\n", role, k, qPrintable(e.text()));
+        }
+    };
+    for (int32_t k = 1; k <= count; ++k) {
+        check();
+        for (size_t i = 0; i < oks.size(); ++i) {
+            chooseRaceRound(oks[i], k, s);
+            try {
+                pressOk(oks[i], store, s);
+                written[i] = k;
+            } catch (const qv::platform::ApplicationError& e) {
+                ++failed;
+                std::fprintf(stderr, "%c round %d: %s\n", role, k, qPrintable(e.text()));
+            }
         }
     }
-    const std::optional<Values> v = readValues(registry.hivePath());
-    lost += !v || !holdsRound(role, count, *v);
-    std::printf("%c writes %d failed %d lost %d\n", role, count, failed, lost);
+    check();
+    std::printf("%c writes %d failed %d lost %d\n", role, count * static_cast<int>(oks.size()),
+                failed, lost);
     return failed == 0 && lost == 0 ? 0 : 1;
 }
 
 int finalCheck(int32_t count) {
     const std::optional<Values> v = readValues(Registry(directories()).hivePath());
-    const bool a = v && holdsRound('a', count, *v);
-    const bool b = v && holdsRound('b', count, *v);
+    bool a = v.has_value();
+    bool b = v.has_value();
+    for (Ok kind : raceOks('a')) {
+        a = a && holdsRound(kind, count, *v);
+    }
+    for (Ok kind : raceOks('b')) {
+        b = b && holdsRound(kind, count, *v);
+    }
     std::printf("last values in the file: a %s, b %s\n", a ? "yes" : "NO", b ? "yes" : "NO");
     return a && b ? 0 : 1;
 }

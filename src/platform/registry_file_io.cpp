@@ -176,12 +176,13 @@ FileLock::FileLock(const QString& lockPath, std::chrono::milliseconds maxWait) {
         status_ = writeError(errno);
         return;
     }
-    // flock has no timeout: try without blocking, and between tries sleep a
-    // little longer each time (1 ms at first, 16 ms at most), so that a short
-    // hold costs a millisecond and a long one few wake-ups.
+    // flock has no timeout: try without blocking, a millisecond apart. Short
+    // tries matter: a copy that writes again and again frees the lock only
+    // for the moment between two of its writes, and longer pauses would miss
+    // that moment until the wait runs out.
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + maxWait;
-    std::chrono::milliseconds pause{1};
+    constexpr std::chrono::milliseconds kPause{1};
     for (;;) {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
             return;
@@ -198,9 +199,7 @@ FileLock::FileLock(const QString& lockPath, std::chrono::milliseconds maxWait) {
             status_ = RegStatus::Busy;
             return;
         }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-        std::this_thread::sleep_for(std::min(pause, left));
-        pause = std::min(pause * 2, std::chrono::milliseconds{16});
+        std::this_thread::sleep_for(std::min<Clock::duration>(kPause, deadline - now));
     }
 }
 
