@@ -65,10 +65,15 @@ void removeStaleTemporaries(const QFileInfo& target) {
     const QDir dir = target.absoluteDir();
     const QString prefix = QLatin1Char('.') + target.fileName() + QLatin1Char('.');
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const auto entries =
-        dir.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    // Names are matched by hand: a wildcard filter would start a regular
+    // expression engine for one pattern at every write.
+    const auto entries = dir.entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo& e : entries) {
-        const QString tail = e.fileName().mid(prefix.size());
+        const QString name = e.fileName();
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)) {
+            continue;
+        }
+        const QString tail = name.mid(prefix.size());
         const bool fromMkstemp =
             std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.isLetterOrNumber(); });
         if (fromMkstemp && !e.isSymLink() &&

@@ -87,17 +87,20 @@ TEST_F(HiveWrite, LeftoversOfDeadWritesGoAtTheNextWrite) {
     const QString dead = dirs.config + QStringLiteral("/.hive.reg.Ab12Cd");
     const QString young = dirs.config + QStringLiteral("/.hive.reg.Xy34Zw");
     const QString other = dirs.config + QStringLiteral("/.hive.reg.notes");
-    for (const QString& path : {dead, young, other}) {
+    const QString longer = dirs.config + QStringLiteral("/.hive.reg.Ab12Cde");
+    for (const QString& path : {dead, young, other, longer}) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     makeOld(dead, 3600);
     makeOld(other, 3600);
+    makeOld(longer, 3600);
     makeOld(young, 5);
     ASSERT_EQ(reg->setValue(key, QStringLiteral("e1"), RegValue::fromDword(1)), RegStatus::Ok);
     EXPECT_FALSE(QFile::exists(dead));
     EXPECT_TRUE(QFile::exists(young));
     EXPECT_TRUE(QFile::exists(other));
+    EXPECT_TRUE(QFile::exists(longer));
 }
 
 // The 22 defaults of a first run go to the file in one replacement: a start
