@@ -54,6 +54,7 @@ TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
     app_.store().ensureStoreDefaults();
 
     Tim->setOnTick(app_.guard([this] { app_.cycle().TimTimer(); }));
+    Tim->setOnApproach(app_.guard([this] { app_.cycle().TimApproach(); }));
     Timer1->setOnTick(app_.guard([this] { Timer1Timer(); }));
 }
 

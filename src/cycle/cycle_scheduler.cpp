@@ -62,6 +62,17 @@ void CycleScheduler::armExerciseTiming(Cue cue) {
     }
 }
 
+void CycleScheduler::TimApproach() {
+    const Settings& s = app_.settings;
+    const bool visible = app_.Fm().Visible();
+    if (s.soundOn) {
+        app_.services.sound.prepare(visible ? QStringLiteral("snext") : QStringLiteral("snotify"));
+    }
+    if (!visible && s.strictReminder && app_.rest.cycleStep == -5) {
+        prepareReminderPrompt(app_);
+    }
+}
+
 void CycleScheduler::TimTimer() {
     TFm& fm = app_.Fm();
     const Settings& s = app_.settings;

@@ -97,6 +97,14 @@ void Tf_rem::noClick() {
     hide();
 }
 
+void prepareReminderPrompt(App& app) {
+    Tf_rem& prompt = app.f_rem();
+    if (!prompt.isVisible()) {
+        prompt.ensurePolished();
+        (void)prompt.winId();
+    }
+}
+
 void showReminderPrompt(App& app) {
     Tf_rem& prompt = app.f_rem();
     applyCaptionSet(ReminderTexts, app.settings.language, prompt);

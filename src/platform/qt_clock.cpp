@@ -10,11 +10,9 @@ namespace {
 
 // The system lets a wait end late by a thousandth of its length, up to
 // 100 ms, to bundle wake-ups: a 30-minute countdown could end 100 ms late.
-// A long countdown therefore stops short of its end and waits the last
-// stretch on its own, whose allowance is a fraction of a millisecond.
-constexpr int64_t kStraightWaitMs = 1000;
-constexpr int64_t kLastStretchMs = 200;
-
+// A long countdown therefore stops short of its end, at its approach, and
+// waits the last stretch on its own, whose allowance is a fraction of a
+// millisecond.
 class QtTimer final : public Timer {
   public:
     QtTimer(Clock& clock, int32_t interval, bool enabled) : Timer(clock, interval, enabled) {
@@ -25,36 +23,37 @@ class QtTimer final : public Timer {
     }
 
   protected:
-    void startCountdown(int32_t) override { waitFor(countdown().due); }
-    void resumeCountdown() override { waitFor(countdown().due); }
+    void startCountdown(int32_t) override { waitForDue(); }
+    void resumeCountdown() override { waitForDue(); }
     void stopCountdown() override { timer_.stop(); }
 
   private:
-    void waitFor(int64_t due) {
-        due_ = due;
-        int64_t left = due - clock_.nowMs();
-        if (left > kStraightWaitMs) {
-            left -= kLastStretchMs;
+    void waitForDue() {
+        int64_t left = countdown().due - clock_.nowMs();
+        if (left > kApproachAfterMs) {
+            left -= kApproachLeadMs;
         }
         timer_.start(static_cast<int>(std::max<int64_t>(left, 0)));
     }
 
     void onTimeout() {
-        if (clock_.nowMs() < due_) {
-            waitFor(due_);  // the first part of a long countdown
-            return;
-        }
         std::weak_ptr<int> alive = alive_;
-        deliverTick();
+        if (clock_.nowMs() < countdown().due) {
+            // The end of a long countdown's first part: its approach.
+            if (approachPending()) {
+                deliverApproach();
+            }
+        } else {
+            deliverTick();
+        }
         // The handler may have stopped, restarted or held the countdown, or
-        // let the timer go; otherwise it starts again from this tick.
+        // let the timer go; otherwise the wait goes on to the (next) tick.
         if (!alive.expired() && running() && !held() && !timer_.isActive()) {
-            waitFor(countdown().due);
+            waitForDue();
         }
     }
 
     QTimer timer_;
-    int64_t due_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -56,8 +56,7 @@ void Timer::reschedule() {
         stopCountdown();
         return;
     }
-    const int64_t now = clock_.nowMs();
-    countdown_ = {now + interval_, now, clock_.nextCountdownSeq()};
+    restartCountdown();
     if (held()) {
         stopCountdown();
     } else {
@@ -77,11 +76,6 @@ void Timer::resume() {
     }
 }
 
-void Timer::resumeCountdown() {
-    const int64_t left = countdown_.due - clock_.nowMs();
-    startCountdown(static_cast<int32_t>(std::clamp<int64_t>(left, 1, interval_)));
-}
-
 void Timer::applyInitialState() {
     reschedule();
 }
@@ -92,12 +86,26 @@ void Timer::deliverTick() {
     clock_.catchUp();
     if (running()) {
         // The countdown starts again at once, as a window timer's does.
-        const int64_t now = clock_.nowMs();
-        countdown_ = {now + interval_, now, clock_.nextCountdownSeq()};
+        restartCountdown();
     }
     if (handler_) {
         // A copy: the handler may replace itself while it runs.
         Handler h = handler_;
+        h();
+    }
+}
+
+void Timer::restartCountdown() {
+    const int64_t now = clock_.nowMs();
+    countdown_ = {now + interval_, now, clock_.nextCountdownSeq()};
+    approachPending_ = !deferrable_ && interval_ > kApproachAfterMs;
+}
+
+void Timer::deliverApproach() {
+    approachPending_ = false;
+    clock_.catchUp();
+    if (approachHandler_) {
+        Handler h = approachHandler_;
         h();
     }
 }

@@ -14,7 +14,15 @@ class VirtualTimer final : public Timer {
 
     bool armed = false;
 
-    void fire() { deliverTick(); }
+    // The next thing due: the countdown's approach, then its tick.
+    CountdownKey next() const { return approachPending() ? approachKey() : countdown(); }
+    void fire() {
+        if (approachPending()) {
+            deliverApproach();
+        } else {
+            deliverTick();
+        }
+    }
 
   protected:
     // The countdown's place is kept by the base class; a resumed one keeps
@@ -72,10 +80,10 @@ void VirtualClock::forget(VirtualTimer* t) {
 VirtualTimer* VirtualClock::nextDue(int64_t limit) const {
     VirtualTimer* best = nullptr;
     for (VirtualTimer* t : timers_) {
-        if (!t->armed || t->countdown().due > limit) {
+        if (!t->armed || t->next().due > limit) {
             continue;
         }
-        if (best == nullptr || t->countdown() < best->countdown()) {
+        if (best == nullptr || t->next() < best->next()) {
             best = t;
         }
     }
@@ -86,8 +94,8 @@ void VirtualClock::advance(int64_t ms) {
     const int64_t target = now_ + std::max<int64_t>(ms, 0);
     flushPosted();
     while (VirtualTimer* t = nextDue(target)) {
-        now_ = t->countdown().due;
-        delivering_ = t->countdown();
+        delivering_ = t->next();
+        now_ = delivering_.due;
         t->fire();
         flushPosted();
     }
@@ -101,7 +109,7 @@ int64_t VirtualClock::advanceToNextTick() {
     if (t == nullptr) {
         return -1;
     }
-    const int64_t due = t->countdown().due;
+    const int64_t due = t->next().due;
     advance(due - now_);
     return due;
 }

@@ -1,5 +1,6 @@
 // The reminder prompt of strict mode: how it looks, that it insists, the road
 // of a rest that begins from it, and the refusal, driven on the virtual clock.
+#include <algorithm>
 #include <ostream>
 
 #include <QCloseEvent>
@@ -168,6 +169,40 @@ TEST(PromptWindow, IsCreatedHiddenWithItsDesignedLook) {
     EXPECT_TRUE(prompt.Label2->alignment().testFlag(Qt::AlignHCenter));
     EXPECT_TRUE(prompt.begin->isFlat());
     EXPECT_TRUE(prompt.no->isFlat());
+}
+
+// Shortly before each reminder the program gets its cue's sound and, for the
+// prompt, the prompt's window ready, and nothing is seen or heard earlier.
+TEST(PromptWindow, IsGotReadyUnseenShortlyBeforeItsTime) {
+    Program p;
+    p.storeBeforeStart(std::vector<std::pair<const char*, int32_t>>{{"rem", 1}, {"e1", 1}, {"sou", 1}});
+    ASSERT_TRUE(p.start());
+    p.clock.advance(kSettled);
+    p.log.take();
+    Tf_rem& prompt = p.app->f_rem();
+    const int64_t intervalEnd = kSettled + kMinute;
+    p.clock.advance(intervalEnd - 201 - p.clock.elapsed());
+    EXPECT_TRUE(p.sound.prepared.empty());
+    p.log.take();  // the icon's blinking, begun with the interval's other timer
+    p.clock.advance(1);
+    EXPECT_EQ(p.sound.prepared, std::vector<std::string>{"snotify"});
+    EXPECT_FALSE(prompt.testAttribute(Qt::WA_WState_Created));
+    EXPECT_TRUE(p.log.take().empty());
+
+    // The interval's end: the cue; the prompt follows a minute later.
+    p.clock.advance(200);
+    p.clock.advance(kMinute - 200);
+    EXPECT_TRUE(prompt.testAttribute(Qt::WA_WState_Created));
+    EXPECT_FALSE(prompt.isVisible());
+    EXPECT_EQ(p.sound.prepared, (std::vector<std::string>{"snotify", "snotify"}));
+    const auto beforePrompt = p.log.take();
+    EXPECT_EQ(std::count(beforePrompt.begin(), beforePrompt.end(),
+                         platform::LoggedEvent{intervalEnd, "cue: snotify"}),
+              1);
+    p.clock.advance(199);
+    EXPECT_FALSE(prompt.isVisible());
+    p.clock.advance(1);
+    EXPECT_TRUE(prompt.isVisible());
 }
 
 // Alt+F4, a taskbar's close, Escape, a close() from anywhere: the prompt
