@@ -103,6 +103,8 @@ def answer(end, log_path):
 # ---------------------------------------------------------------------------
 # report
 
+# Wakes of the sound client closer together than this are a preparation and its cue.
+APPROACH_GAP = 0.5
 LINE = re.compile(r"^(\d+)\s+(\d+\.\d+)\s+(.*)$")
 
 
@@ -201,7 +203,11 @@ def cue_ticks(calls, xfd):
         play_end = max(c[2] for c in calls[i:j] if is_wake(c) or c[0] == "futex")
         ticks.append({"woke": waked, "start": start, "lo": play_end, "hi": calls[j][1]})
         i = j
-    return ticks
+    # The first cue's approach, 200 ms before its tick, connects the sound
+    # client, which wakes libpulse's thread too: that wake is followed by the
+    # cue's own a moment later, and is not a cue.
+    return [t for t, after in zip(ticks, ticks[1:] + [None])
+            if after is None or after["start"] - t["start"] > APPROACH_GAP]
 
 
 def window_requests(calls, xfd, window, opcode):
@@ -274,7 +280,7 @@ def report(work):
     ticks = cue_ticks(calls, xfd)
     if ticks:
         print(f"first cue of the normal run: started {1000 * (ticks[0]['start'] - ticks[0]['woke']):.1f} ms "
-              f"after its tick woke the program (the sound client connects at the first cue)")
+              f"after its tick woke the program (the sound client was connected at the approach)")
     late_hi, late_lo, bracket, gaps, woke, own = [], [], [], [], [], []
     for before, cue in zip(ticks, ticks[1:]):
         gap = cue["start"] - before["start"]

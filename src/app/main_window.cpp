@@ -165,13 +165,15 @@ bool TFm::englishSkinInFront() const {
 
 void TFm::applyEmptyShape() {
     // An empty region would mean "no mask" to Qt; a one-pixel region outside
-    // the window shows nothing at all.
+    // the window shows nothing at all, so nothing is drawn either.
     setMask(QRegion(-2, -2, 1, 1));
+    setUpdatesEnabled(false);
     emptyShape_ = true;
 }
 
 void TFm::applySkinShape() {
     setMask(skinShapeRegion());
+    setUpdatesEnabled(true);
     emptyShape_ = false;
 }
 
@@ -194,6 +196,10 @@ void TFm::Hide() {
         return;
     }
     hide();
+    // A hidden window would keep its native window and with it a copy of its
+    // pixels (1.7 MiB) for the whole time in the tray: both go, and the next
+    // show makes them again, shape and place included.
+    destroy();
     FormHide();
     app_.services.clock.setDeferring(true);
 }

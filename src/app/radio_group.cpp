@@ -6,7 +6,7 @@
 
 namespace qv {
 
-RadioGroup::RadioGroup(const QString& name, QWidget* parent, int columns) : QGroupBox(parent) {
+RadioGroup::RadioGroup(const QString& name, QWidget* parent, int columns) : CaptionBox(parent) {
     setObjectName(name);
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);

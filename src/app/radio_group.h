@@ -4,8 +4,9 @@
 #include <functional>
 
 #include <QButtonGroup>
-#include <QGroupBox>
 #include <QRadioButton>
+
+#include "app/caption_box.h"
 
 namespace qv {
 
@@ -14,7 +15,7 @@ namespace qv {
 // to another index, by the user or by the program, calls the click handler;
 // setting -1 only clears the check marks. Item texts change without touching
 // the selection. The items are named "<group>.0" and "<group>.1".
-class RadioGroup : public QGroupBox {
+class RadioGroup : public CaptionBox {
     Q_OBJECT
 
   public:

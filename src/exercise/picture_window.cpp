@@ -64,6 +64,8 @@ void TForm1::Timer1Timer() {
 
 void TForm1::Image1Click() {
     hide();
+    // Its native window and the copy of its pixels go until the next show.
+    destroy();
     app_.Fm().Image6Click();
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "app/caption_box.h"
 #include "app/radio_group.h"
 
 namespace qv {
@@ -23,7 +24,11 @@ RadioGroup* findRadioGroup(QWidget& window, const QString& name) {
 // of a known kind carries the name.
 bool writeCaption(QWidget& window, const QString& name, const QString& text) {
     if (auto* box = window.findChild<QGroupBox*>(name)) {
-        box->setTitle(text);
+        if (auto* captioned = dynamic_cast<CaptionBox*>(box)) {
+            captioned->setCaption(text);
+        } else {
+            box->setTitle(text);
+        }
     } else if (auto* label = window.findChild<QLabel*>(name)) {
         label->setText(text);
     } else if (auto* button = window.findChild<QAbstractButton*>(name)) {

@@ -74,27 +74,22 @@ void TFm2::build() {
     named(Panel1, QStringLiteral("Panel1"), 8, 8, 318, 294);
     Label1 = new QLabel(Panel1);
     named(Label1, QStringLiteral("Label1"), 9, 10, 95, 16);
-    Edit1 = new QLineEdit(QStringLiteral("1"), Panel1);
-    named(Edit1, QStringLiteral("Edit1"), 105, 9, 65, 21);
     But3 = new QPushButton(Panel1);
     named(But3, QStringLiteral("But3"), 182, 8, 129, 25);
-    GroupBox1 = new QGroupBox(Panel1);
+    GroupBox1 = new CaptionBox(Panel1);
     named(GroupBox1, QStringLiteral("GroupBox1"), 9, 35, 302, 129);
     static constexpr std::array<int, 4> kLabelTops{24, 50, 79, 106};
-    static constexpr std::array<int, 4> kEditTops{16, 44, 72, 100};
-    static constexpr std::array<const char*, 8> kDesignValues{"5",  "5", "5", "30",
-                                                              "30", "5", "5", "5"};
-    for (size_t i = 0; i < durationEdits.size(); ++i) {
+    for (size_t i = 0; i < durationLabels.size(); ++i) {
         const bool right = i >= 4;
-        const size_t row = i % 4;
         auto* label = new QLabel(GroupBox1);
-        named(label, QStringLiteral("Label%1").arg(i + 2), right ? 159 : 8, kLabelTops[row],
+        named(label, QStringLiteral("Label%1").arg(i + 2), right ? 159 : 8, kLabelTops[i % 4],
               right ? 80 : 84, 14);
-        auto* edit = new QLineEdit(QString::fromLatin1(kDesignValues[i]), GroupBox1);
-        named(edit, QStringLiteral("Edit%1").arg(i + 2), right ? 240 : 93, kEditTops[row], 51, 21);
         durationLabels[i] = label;
-        durationEdits[i] = edit;
     }
+    // What the fields hold when they are made, until the values are shown.
+    accepted_ = {QStringLiteral("1"), QStringLiteral("5"),  QStringLiteral("5"),
+                 QStringLiteral("5"), QStringLiteral("30"), QStringLiteral("30"),
+                 QStringLiteral("5"), QStringLiteral("5"),  QStringLiteral("5")};
     Sound = new QCheckBox(Panel1);
     named(Sound, QStringLiteral("Sound"), 9, 178, 272, 17);
     Rem = new QCheckBox(Panel1);
@@ -118,15 +113,6 @@ void TFm2::build() {
     for (auto* b : {But3, Button1, Button2, Button3, Button4}) {
         b->setAutoDefault(false);
     }
-    setTabOrder();
-
-    for (int i = 0; i < kFieldCount; ++i) {
-        QLineEdit* edit = field(i);
-        edit->installEventFilter(this);
-        accepted_[static_cast<size_t>(i)] = edit->text();
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, i](const QString& text) { fieldEdited(i, text); });
-    }
     connect(Button1, &QPushButton::clicked, this, [this] { finish(&TFm2::B1Click); });
     connect(Button2, &QPushButton::clicked, this, [this] { finish(&TFm2::Button2Click); });
     auto checked = [this](void (TFm2::*handler)()) {
@@ -143,8 +129,41 @@ void TFm2::build() {
     connect(Rem, &QCheckBox::toggled, this, [this](bool on) { app_.settings.strictReminder = on; });
     connect(chbAutorun, &QCheckBox::toggled, this, [this](bool on) { app_.settings.autorun = on; });
     RG1->setOnClick([this] { app_.settings.startMode = RG1->itemIndex(); });
+}
+
+void TFm2::buildFields() {
+    auto make = [this](int index, QWidget* parent, int x, int y, int width) {
+        auto* edit = new QLineEdit(accepted_[static_cast<size_t>(index)], parent);
+        edit->setObjectName(QStringLiteral("Edit%1").arg(index + 1));
+        edit->setGeometry(x, y, width, 21);
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, index](const QString& text) { fieldEdited(index, text); });
+        return edit;
+    };
+    Edit1 = make(0, Panel1, 105, 9, 65);
+    static constexpr std::array<int, 4> kEditTops{16, 44, 72, 100};
+    for (size_t i = 0; i < durationEdits.size(); ++i) {
+        const bool right = i >= 4;
+        durationEdits[i] =
+            make(static_cast<int>(i) + 1, GroupBox1, right ? 240 : 93, kEditTops[i % 4], 51);
+    }
+    // Each field takes its place among the other controls, right before the
+    // control that follows it.
+    Edit1->stackUnder(But3);
+    for (size_t i = 0; i + 1 < durationEdits.size(); ++i) {
+        durationEdits[i]->stackUnder(durationLabels[i + 1]);
+    }
+    setTabOrder();
     // The first field has the focus when the dialog is first shown.
     Edit1->setFocus();
+}
+
+void TFm2::setVisible(bool visible) {
+    if (visible && Edit1 == nullptr) {
+        buildFields();
+    }
+    QDialog::setVisible(visible);
 }
 
 void TFm2::setTabOrder() {
@@ -165,6 +184,9 @@ QLineEdit* TFm2::field(int index) const {
 
 int TFm2::focusedField() const {
     const QWidget* focused = focusWidget();
+    if (focused == nullptr || Edit1 == nullptr) {
+        return -1;
+    }
     for (int i = 0; i < kFieldCount; ++i) {
         if (focused == field(i)) {
             return i;
@@ -175,7 +197,9 @@ int TFm2::focusedField() const {
 
 void TFm2::setFieldText(int index, const QString& text) {
     accepted_[static_cast<size_t>(index)] = text;
-    field(index)->setText(text);
+    if (QLineEdit* edit = field(index)) {
+        edit->setText(text);
+    }
 }
 
 void TFm2::showValues() {

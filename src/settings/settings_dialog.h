@@ -5,13 +5,13 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 
+#include "app/caption_box.h"
 #include "app/radio_group.h"
 
 namespace qv {
@@ -52,9 +52,12 @@ class TFm2 : public QDialog {
 
     QFrame* Panel1 = nullptr;
     QLabel* Label1 = nullptr;
+    // The number fields are made when the dialog is first shown: a line edit
+    // loads the fonts as it is made, which the program in the tray need not
+    // do. Until then they are null.
     QLineEdit* Edit1 = nullptr;
     QPushButton* But3 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
+    CaptionBox* GroupBox1 = nullptr;
     std::array<QLabel*, 8> durationLabels{};    // Label2 .. Label9
     std::array<QLineEdit*, 8> durationEdits{};  // Edit2 .. Edit9
     QCheckBox* Sound = nullptr;
@@ -70,6 +73,7 @@ class TFm2 : public QDialog {
     bool autorunOnShow = false;
 
   protected:
+    void setVisible(bool visible) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
@@ -78,6 +82,7 @@ class TFm2 : public QDialog {
 
   private:
     void build();
+    void buildFields();
     void setTabOrder();
     // Shows the live values in the fields.
     void showValues();

@@ -60,7 +60,7 @@ struct DialogLook {
 
 DialogLook look(Program& p) {
     TFm_lang& d = p.app->Fm_lang();
-    return {d.windowTitle(),    d.lan->title(), d.lan->itemText(0),
+    return {d.windowTitle(),    d.lan->caption(), d.lan->itemText(0),
             d.lan->itemText(1), d.Esc->text(),  d.lan->itemIndex()};
 }
 

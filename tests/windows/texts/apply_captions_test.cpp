@@ -105,7 +105,8 @@ QString shown(QWidget& window, const TextEntry& entry) {
         return window.windowTitle();
     }
     if (auto* box = window.findChild<QGroupBox*>(name)) {
-        return box->title();
+        auto* captioned = dynamic_cast<CaptionBox*>(box);
+        return captioned != nullptr ? captioned->caption() : box->title();
     }
     if (auto* label = window.findChild<QLabel*>(name)) {
         return label->text();
