@@ -268,7 +268,11 @@ def skin(s, lang, skin_dir):
     # then comes to the front, so it comes last).
     menu = s.menu(icon)
     d.choose(menu, MENU_START[lang])
-    wait_until("the main window again", lambda: d.mapped(main))
+    # A hidden window lets its native window go: the shown one is new, and
+    # stands where the first did.
+    main = wait_until("the main window again", lambda: s.main_window(icon))
+    check(tuple(d.geometry(main)[:2]) == tuple(sk.origin),
+          f"shown again at {d.geometry(main)[:2]}, not at {sk.origin}")
     wait_until("the skin drawn again", drawn)
     d.click(*sk.screen((750, 300)))
     wait_until("the click to reach the window behind", lambda: clicks(log) == 1)
