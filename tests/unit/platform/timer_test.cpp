@@ -120,10 +120,10 @@ TEST(Timer, ApproachComesOncePerLongCountdownBeforeItsTick) {
     f.clock.advance(10000);
     // Ties: the countdown started first ticks first.
     std::vector<std::pair<int64_t, std::string>> want{
-        {1000, "exact"}, {2000, "exact"}, {3000, "plain"}, {3000, "exact"},
-        {4000, "exact"}, {4800, "long approach"}, {5000, "long"}, {5000, "exact"},
-        {6000, "plain"}, {6000, "exact"}, {7000, "exact"}, {8000, "exact"},
-        {9000, "plain"}, {9000, "exact"}, {9800, "long approach"}, {10000, "long"},
+        {1000, "exact"}, {2000, "exact"},         {3000, "plain"},         {3000, "exact"},
+        {4000, "exact"}, {4800, "long approach"}, {5000, "long"},          {5000, "exact"},
+        {6000, "plain"}, {6000, "exact"},         {7000, "exact"},         {8000, "exact"},
+        {9000, "plain"}, {9000, "exact"},         {9800, "long approach"}, {10000, "long"},
         {10000, "exact"}};
     EXPECT_EQ(f.ticks, want);
 

@@ -61,7 +61,7 @@ struct DialogLook {
 DialogLook look(Program& p) {
     TFm_lang& d = p.app->Fm_lang();
     return {d.windowTitle(),    d.lan->caption(), d.lan->itemText(0),
-            d.lan->itemText(1), d.Esc->text(),  d.lan->itemIndex()};
+            d.lan->itemText(1), d.Esc->text(),    d.lan->itemIndex()};
 }
 
 void expectLook(Program& p, const DialogLook& want) {

@@ -175,7 +175,8 @@ TEST(PromptWindow, IsCreatedHiddenWithItsDesignedLook) {
 // prompt, the prompt's window ready, and nothing is seen or heard earlier.
 TEST(PromptWindow, IsGotReadyUnseenShortlyBeforeItsTime) {
     Program p;
-    p.storeBeforeStart(std::vector<std::pair<const char*, int32_t>>{{"rem", 1}, {"e1", 1}, {"sou", 1}});
+    p.storeBeforeStart(
+        std::vector<std::pair<const char*, int32_t>>{{"rem", 1}, {"e1", 1}, {"sou", 1}});
     ASSERT_TRUE(p.start());
     p.clock.advance(kSettled);
     p.log.take();
