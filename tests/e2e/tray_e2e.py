@@ -6,6 +6,7 @@ Each scenario starts a desktop of its own and ends it.
 """
 
 import os
+import re
 import sys
 import time
 
@@ -132,6 +133,14 @@ def first_start(s):
         if w != icon[0]:
             check(not s.d.mapped(w) or s.d.geometry(w)[2] < 30,
                   f"window {w:#x} is on the screen at start-up")
+    # Waiting in the tray, the program has no text to lay out and no window
+    # to keep pixels for: no font file or font cache is mapped, and no
+    # shared-memory window image is kept.
+    s.past_start_up()
+    with open(f"/proc/{s.proc.pid}/maps", encoding="utf-8", errors="replace") as f:
+        held = sorted({line.split(None, 5)[-1].strip() for line in f
+                       if re.search(r"/fonts/|fontconfig/.*\.cache|SYSV", line)})
+    check(not held, f"held while waiting in the tray: {held}")
 
 
 def menu_english(s):

@@ -419,6 +419,49 @@ TEST(SettingsWindow, PlaceFocusAndTabOrderAndNoWayOutButOkAndCancel) {
     EXPECT_TRUE(p.dialogs.boxes.empty());
 }
 
+// In the tray nothing measures text: the number fields are made when the
+// dialog is first shown, with the live values, each in its place among the
+// controls; group titles wait for their first show too.
+TEST(SettingsWindow, FieldsAndGroupTitlesWaitForTheFirstShow) {
+    Program p;
+    p.storeBeforeStart({{"e1", 45}, {"e4", 20}});
+    startAndSettle(p);
+    TFm2& d = dialog(p);
+    EXPECT_EQ(d.Edit1, nullptr);
+    EXPECT_EQ(d.findChild<QLineEdit*>(), nullptr);
+    for (CaptionBox* box :
+         {static_cast<CaptionBox*>(d.GroupBox1), static_cast<CaptionBox*>(d.RG1)}) {
+        EXPECT_TRUE(box->title().isEmpty());
+        EXPECT_FALSE(box->caption().isEmpty());
+    }
+    p.settings().exerciseSeconds[7] = 77;  // live, not stored: shown all the same
+
+    QStringList panel;
+    QStringList group;
+    QString groupTitle;
+    tuning(p, [&](TFm2& shown) {
+        for (QObject* c : shown.Panel1->children()) {
+            panel << c->objectName();
+        }
+        for (QObject* c : shown.GroupBox1->children()) {
+            group << c->objectName();
+        }
+        groupTitle = shown.GroupBox1->title();
+        EXPECT_EQ(shown.Edit1->text(), u("45"));
+        EXPECT_EQ(shown.durationEdits[2]->text(), u("20"));
+        EXPECT_EQ(shown.durationEdits[7]->text(), u("77"));
+        EXPECT_EQ(shown.Edit1->geometry(), QRect(105, 9, 65, 21));
+        EXPECT_EQ(shown.durationEdits[4]->geometry(), QRect(240, 16, 51, 21));
+        EXPECT_EQ(shown.RG1->title(), shown.RG1->caption());
+    });
+    EXPECT_EQ(panel.mid(0, 4), (QStringList{u("Label1"), u("Edit1"), u("But3"), u("GroupBox1")}));
+    EXPECT_EQ(group.mid(0, 6), (QStringList{u("Label2"), u("Edit2"), u("Label3"), u("Edit3"),
+                                            u("Label4"), u("Edit4")}));
+    EXPECT_EQ(group.last(), u("Edit9"));
+    EXPECT_EQ(groupTitle, d.GroupBox1->caption());
+    EXPECT_FALSE(groupTitle.isEmpty());
+}
+
 struct WayInCase {
     const char* name;
     int32_t language;
