@@ -2,14 +2,28 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMenu>
+#include <QPixmap>
 #include <QWidget>
 
 namespace qv::platform {
 
+namespace {
+
+// Read as PNG only, so that Qt's own reader takes it without probing (and
+// loading) every image format plugin first.
+QIcon pngIcon(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+}  // namespace
+
 QtTray::QtTray()
-    : normal_(QStringLiteral(":/icons/tray_normal.png")),
-      alternate_(QStringLiteral(":/icons/tray_alternate.png")) {}
+    : normal_(pngIcon(QStringLiteral(":/icons/tray_normal.png"))),
+      alternate_(pngIcon(QStringLiteral(":/icons/tray_alternate.png"))) {}
 
 QtTray::~QtTray() = default;
 
