@@ -14,7 +14,8 @@
 #
 # Usage: bench/footprint.sh [build-dir] [runs] [settle-s] [window-s]
 # QV_EXE=path measures another build of the program (with its files beside it);
-# QV_SHOTS=dir keeps a screenshot of each state as its window begins.
+# QV_SHOTS=dir keeps a screenshot of each state as its window begins;
+# QV_SMAPS=dir keeps the memory map (smaps) of each state at its end.
 # Each run takes about  4 x (settle + window) + the work interval  seconds;
 # the work interval is the whole minutes that the waiting state needs.
 set -euo pipefail
@@ -66,16 +67,38 @@ now_ns() { date +%s%N; }
 seconds_since() { awk -v a="$1" -v b="$(now_ns)" 'BEGIN {printf "%.3f", (b - a) / 1e9}'; }
 
 # Starts a program with a HOME of its own and waits for its icon in the tray:
-# sets $pid and $startup (seconds from the launch to the docked icon).
+# sets $pid and $startup (seconds from the launch to the docked icon). The
+# moment of docking is the icon window's reparenting into the tray host, as
+# an event watcher on the root window saw it arrive: polling the window tree
+# would cost the starting program CPU and time the poll, not the start.
 launch() {
     local exe=$1 name=$2 home=$3
-    local t0
-    t0=$(now_ns)
+    local t0 events=$work/events-$name-$run.log
+    python3 bench/realtime_soak.py watch "$events" &
+    local watcher=$!
+    pids+=($watcher)
+    sleep 0.5  # the watcher is listening
+    t0=$(date +%s.%N)
     HOME=$home XDG_CONFIG_HOME=$home/.config "$exe" >>"$work/prog.log" 2>&1 &
     pid=$!
     pids+=($pid)
-    until_ok 20 icon_docked "$name" || { echo "footprint: the icon of $name never docked" >&2; exit 1; }
-    startup=$(seconds_since "$t0")
+    local tries=0
+    until icon_docked "$name"; do
+        ((++tries < 400)) || { echo "footprint: the icon of $name never docked" >&2; exit 1; }
+        sleep 0.05
+    done
+    kill "$watcher" 2>/dev/null || true
+    wait "$watcher" 2>/dev/null || true
+    startup=$(python3 - "$events" "$(icon_window "$name")" "$t0" <<'PY'
+import sys
+sys.path.insert(0, "bench")
+from realtime_soak import xev_events
+events, icon, t0 = sys.argv[1], int(sys.argv[2], 16), float(sys.argv[3])
+docked = [t for t, kind, window, parent in xev_events(events)
+          if kind == "ReparentNotify" and window and int(window, 16) == icon]
+print(f"{docked[0] - t0:.3f}" if docked else "nan")
+PY
+)
 }
 
 # One state of a running program: a settle, then a window of $window seconds
@@ -92,6 +115,10 @@ measure() {
     c0=$(cpu_ns "$pid") w0=$(wakeups "$pid")
     sleep "$window"
     c1=$(cpu_ns "$pid") w1=$(wakeups "$pid")
+    if [ -n "${QV_SMAPS:-}" ]; then
+        mkdir -p "$QV_SMAPS"
+        cat "/proc/$pid/smaps" >"$QV_SMAPS/$who-$state-$run.smaps"
+    fi
     printf '%s %s %s %s %s %s %s %s %s\n' "$who" "$state" "$startup" \
         "$(rollup "$pid" Rss)" "$(rollup "$pid" Pss)" \
         "$(awk -v c="$((c1 - c0))" -v s="$window" 'BEGIN {printf "%.4f", 100 * c / 1e9 / s}')" \

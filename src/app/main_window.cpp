@@ -165,15 +165,19 @@ bool TFm::englishSkinInFront() const {
 
 void TFm::applyEmptyShape() {
     // An empty region would mean "no mask" to Qt; a one-pixel region outside
-    // the window shows nothing at all, so nothing is drawn either.
+    // the window shows nothing at all. So nothing is drawn, and the window
+    // is not even mapped: the window manager has nothing to frame (and no
+    // taskbar shows a passing entry) while the icon is being docked.
     setMask(QRegion(-2, -2, 1, 1));
     setUpdatesEnabled(false);
+    setAttribute(Qt::WA_DontShowOnScreen);
     emptyShape_ = true;
 }
 
 void TFm::applySkinShape() {
     setMask(skinShapeRegion());
     setUpdatesEnabled(true);
+    setAttribute(Qt::WA_DontShowOnScreen, false);
     emptyShape_ = false;
 }
 
