@@ -1,5 +1,7 @@
 #include "app/caption_box.h"
 
+#include <utility>
+
 #include <QEvent>
 
 namespace qv {
