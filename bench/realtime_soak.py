@@ -65,7 +65,18 @@ def wait_for(condition, end):
     return None
 
 
-def answer(end, log_path):
+def mapped_since(events_path, offset):
+    """Whether the event watcher's log has a MapNotify after `offset`, and its end."""
+    try:
+        with open(events_path, encoding="utf-8", errors="replace") as f:
+            f.seek(offset)
+            text = f.read()
+            return "MapNotify" in text, f.tell()
+    except FileNotFoundError:
+        return False, offset
+
+
+def answer(end, log_path, events_path):
     end = float(end)
     rng = random.Random(17)
     with open(log_path, "w", encoding="utf-8") as log:
@@ -75,7 +86,18 @@ def answer(end, log_path):
                     if size(w)[:2] == PROMPT_SIZE:
                         return w
                 return None
-            window = wait_for(prompt, end)
+            # Waiting for the prompt, the answerer asks the X server nothing
+            # (its queries would compete with the program's own round trips
+            # at the moment being measured): it reads the event watcher's log
+            # and looks only after a window was mapped, or every 5 s.
+            offset, looked, window = 0, 0.0, None
+            while time.time() < end and not window:
+                seen, offset = mapped_since(events_path, offset)
+                if seen or time.time() - looked > 5.0:
+                    looked = time.time()
+                    window = prompt()
+                if not window:
+                    time.sleep(0.05)
             if not window:
                 break
             log.write(f"prompt {window}\n")

@@ -107,7 +107,7 @@ run_phase() {
     pids+=($tracer)
     local end=$(($(date +%s) + length * 60 + 5))
     if [ "$strict" = 1 ]; then
-        python3 bench/realtime_soak.py answer "$end" "$work/answers-$mode.log" &
+        python3 bench/realtime_soak.py answer "$end" "$work/answers-$mode.log" "$work/xev-$mode.log" &
         pids+=($!)
     fi
     while [ "$(date +%s)" -lt "$end" ] && alive "$tracer"; do sleep 1; done
