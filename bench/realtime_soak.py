@@ -368,8 +368,11 @@ def report(work):
         describe("  of which: event loop woke after due", prompt_woke)
         describe("prompt frame mapped (xev) - (return + 60 s)", shown)
         describe("cue start - (prompt unmap request + 60 s)", after_hi, answer_bracket)
-        describe("cue start - (wake-up before it + 60 s)", after_lo)
-        failures += [d for d in asked + asked_lo + after_hi + after_lo if abs(d) > 5.0]
+        describe("cue start - (wake-up before it + 60 s), reported only", after_lo)
+        # After a refusal the arming is the handler's last step before the
+        # prompt's unmap; the wake-up before it lies before the warning box's
+        # teardown, several milliseconds earlier, so only the unmap is judged.
+        failures += [d for d in asked + asked_lo + after_hi if abs(d) > 5.0]
     print()
     if failures:
         print(f"realtime_soak: {len(failures)} reminders off by more than 5 ms (or missing)")

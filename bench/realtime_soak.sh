@@ -28,8 +28,10 @@
 # due = armed + 60000 ms. The first cue of a run has no measured arming (the
 # start-up arms it): the report gives how long after its tick it started.
 # Passes when every cue start and every prompt map request measured from
-# either end of its bracket is within 5 ms of due; the frame map seen through
-# the window manager is reported, not judged.
+# either end of its bracket is within 5 ms of due. After a refusal only the
+# unmap end is judged: the arming is the handler's last step before it, while
+# the wake-up before it comes before the warning box is torn down. The frame
+# map seen through the window manager is reported, not judged.
 #
 # Usage: bench/realtime_soak.sh [minutes] [build-dir] [both|normal|strict]
 # (run by hand, not in CI; needs strace, xev, xdotool, pulseaudio, python3).
