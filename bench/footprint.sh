@@ -16,7 +16,9 @@
 # QV_EXE=path measures another build of the program (with its files beside it);
 # QV_SHOTS=dir keeps a screenshot of each state as its window begins;
 # QV_SMAPS=dir keeps the memory map (smaps) of each state at its end.
-# Each run takes about  4 x (settle + window) + the work interval  seconds;
+# The smallest tray is measured once more after its menu was shown, for the
+# hidden state's memory (text laid out once) beside it.
+# Each run takes about  5 x (settle + window) + the work interval  seconds;
 # the work interval is the whole minutes that the waiting state needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -74,10 +76,13 @@ seconds_since() { awk -v a="$1" -v b="$(now_ns)" 'BEGIN {printf "%.3f", (b - a) 
 launch() {
     local exe=$1 name=$2 home=$3
     local t0 events=$work/events-$name-$run.log
+    rm -f "$events"
     python3 bench/realtime_soak.py watch "$events" &
     local watcher=$!
     pids+=($watcher)
-    sleep 0.5  # the watcher is listening
+    # Listening once its log exists (it starts xev first), and a moment more.
+    until_ok 10 test -e "$events"
+    sleep 0.2
     t0=$(date +%s.%N)
     HOME=$home XDG_CONFIG_HOME=$home/.config "$exe" >>"$work/prog.log" 2>&1 &
     pid=$!
@@ -168,6 +173,22 @@ start_rest() {
     until_ok 20 main_window || { echo "footprint: the rest did not start" >&2; exit 1; }
 }
 
+# The smallest tray's menu, opened with a right click on its icon and closed
+# with Escape: text laid out once, as the program's is during a rest.
+minimal_menu_once() {
+    local icon x y w h
+    icon=$(icon_window minimal_tray)
+    eval "$(xwininfo -id "$icon" | awk -F: '
+        /Absolute upper-left X/ {print "x=" $2 + 0} /Absolute upper-left Y/ {print "y=" $2 + 0}
+        /Width/ {print "w=" $2 + 0} /Height/ {print "h=" $2 + 0}')"
+    xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 3
+    until_ok 10 sh -c "xdotool search --onlyvisible --pid $pid | grep -q ." ||
+        { echo "footprint: no menu of the smallest tray" >&2; exit 1; }
+    sleep 0.5
+    xdotool key Escape
+    sleep 0.5
+}
+
 # The window's close cross: the pointer over it shows the pressable picture,
 # which takes the click.
 close_rest() {
@@ -193,6 +214,10 @@ for run in $(seq "$runs"); do
     mkdir -p "$work/min$run"
     launch "$minimal" minimal_tray "$work/min$run"
     measure minimal waiting "$settle"
+    # After its menu was shown once: the reference for the program hidden
+    # after a rest, which has laid out text too (reported, not a target).
+    minimal_menu_once
+    measure minimal after-menu "$settle"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     stop_desktop
@@ -262,6 +287,8 @@ row "CPU (% of one core)" 6 same "$min_cpu"
 row "wake-ups a second" 7 same "$min_wak"
 row "helper processes" 8 same "$min_help"
 printf '%-34s %10s\n' "first start, no settings file (s)" "$(med quorvalent first-start 3)"
+printf '%-34s %10s MiB RSS, %s MiB PSS\n' "smallest tray after its menu" \
+    "$(mib "$(med minimal after-menu 4)")" "$(mib "$(med minimal after-menu 5)")"
 echo "blinking seen (icon pictures over 3 s): $(awk '$2 == "blinking" {print $9}' "$work/results" | tr '\n' ' ')"
 
 q_start=$(med quorvalent waiting 3)

@@ -38,9 +38,12 @@ icon_window() { xwininfo -id "$panel" -tree | awk -v k="(\"$1\" " 'index($0, k) 
 # the launch to the docking.
 one_start() {
     local exe=$1 name=$2 events=$work/events.log
+    rm -f "$events"
     python3 bench/realtime_soak.py watch "$events" &
     local watcher=$!
-    sleep 0.5
+    # Listening once its log exists (it starts xev first), and a moment more.
+    until_ok 10 test -e "$events"
+    sleep 0.2
     local t0
     t0=$(date +%s.%N)
     HOME=$work/home XDG_CONFIG_HOME=$work/home/.config "$exe" >>"$work/prog.log" 2>&1 &
