@@ -26,26 +26,8 @@ build=${1:-build}
 runs=${2:-3}
 settle=${3:-20}
 window=${4:-120}
-prog=$(realpath "${QV_EXE:-$build/bin/quorvalent}")
-[ -x "$prog" ] || { echo "footprint: build quorvalent and qv_runtime_files in $build first" >&2; exit 2; }
-cmake --build "$build" --target minimal_tray >/dev/null
-minimal=$(realpath "$build/bin/minimal_tray")
-
-work=$(mktemp -d)
 . bench/virtual_desktop.sh
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    stop_desktop
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A window of that instance name inside the panel: the icon is docked.
-icon_docked() { xwininfo -id "$panel" -tree | grep -q ": (\"$1\" "; }
-# The docked icon's window id.
-icon_window() { xwininfo -id "$panel" -tree | awk -v k="(\"$1\" " 'index($0, k) {print $1; exit}'; }
+bench_setup footprint "$build"
 
 # Time on a CPU in nanoseconds over all threads; clock ticks where the kernel
 # keeps no scheduler statistics.
@@ -76,13 +58,9 @@ seconds_since() { awk -v a="$1" -v b="$(now_ns)" 'BEGIN {printf "%.3f", (b - a) 
 launch() {
     local exe=$1 name=$2 home=$3
     local t0 events=$work/events-$name-$run.log
-    rm -f "$events"
-    python3 bench/realtime_soak.py watch "$events" &
-    local watcher=$!
+    local watcher
+    watch_events "$events"
     pids+=($watcher)
-    # Listening once its log exists (it starts xev first), and a moment more.
-    until_ok 10 test -e "$events"
-    sleep 0.2
     t0=$(date +%s.%N)
     HOME=$home XDG_CONFIG_HOME=$home/.config "$exe" >>"$work/prog.log" 2>&1 &
     pid=$!
@@ -94,16 +72,7 @@ launch() {
     done
     kill "$watcher" 2>/dev/null || true
     wait "$watcher" 2>/dev/null || true
-    startup=$(python3 - "$events" "$(icon_window "$name")" "$t0" <<'PY'
-import sys
-sys.path.insert(0, "bench")
-from realtime_soak import xev_events
-events, icon, t0 = sys.argv[1], int(sys.argv[2], 16), float(sys.argv[3])
-docked = [t for t, kind, window, parent in xev_events(events)
-          if kind == "ReparentNotify" and window and int(window, 16) == icon]
-print(f"{docked[0] - t0:.3f}" if docked else "nan")
-PY
-)
+    startup=$(docked_after "$events" "$(icon_window "$name")" "$t0")
 }
 
 # One state of a running program: a settle, then a window of $window seconds

@@ -15,35 +15,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 starts=${2:-20}
-prog=$(realpath "${QV_EXE:-$build/bin/quorvalent}")
-[ -x "$prog" ] || { echo "startup: build quorvalent and qv_runtime_files in $build first" >&2; exit 2; }
-cmake --build "$build" --target minimal_tray >/dev/null
-minimal=$(realpath "$build/bin/minimal_tray")
-
-work=$(mktemp -d)
 . bench/virtual_desktop.sh
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    stop_desktop
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-icon_docked() { xwininfo -id "$panel" -tree | grep -q ": (\"$1\" "; }
-icon_window() { xwininfo -id "$panel" -tree | awk -v k="(\"$1\" " 'index($0, k) {print $1; exit}'; }
+bench_setup startup "$build"
 
 # Starts the program, waits for its icon, ends it; prints the seconds from
 # the launch to the docking.
 one_start() {
     local exe=$1 name=$2 events=$work/events.log
-    rm -f "$events"
-    python3 bench/realtime_soak.py watch "$events" &
-    local watcher=$!
-    # Listening once its log exists (it starts xev first), and a moment more.
-    until_ok 10 test -e "$events"
-    sleep 0.2
+    local watcher
+    watch_events "$events"
     local t0
     t0=$(date +%s.%N)
     HOME=$work/home XDG_CONFIG_HOME=$work/home/.config "$exe" >>"$work/prog.log" 2>&1 &
@@ -58,15 +38,7 @@ one_start() {
     kill "$watcher" "$pid" 2>/dev/null || true
     wait "$watcher" "$pid" 2>/dev/null || true
     until_ok 10 sh -c "! xwininfo -id $panel -tree | grep -q '(\"$name\" '"
-    python3 - "$events" "$icon" "$t0" <<'PY'
-import sys
-sys.path.insert(0, "bench")
-from realtime_soak import xev_events
-events, icon, t0 = sys.argv[1], int(sys.argv[2], 16), float(sys.argv[3])
-docked = [t for t, kind, window, parent in xev_events(events)
-          if kind == "ReparentNotify" and window and int(window, 16) == icon]
-print(f"{docked[0] - t0:.4f}" if docked else "nan")
-PY
+    docked_after "$events" "$icon" "$t0"
 }
 
 start_desktop "$work"

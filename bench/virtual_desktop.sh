@@ -50,3 +50,54 @@ stop_desktop() {
     desktop_pids=()
     unset DBUS_SESSION_BUS_PID
 }
+
+# The tray benchmarks' common set-up: $prog (the program, or $QV_EXE),
+# $minimal (the smallest Qt tray, built here), a work directory $work, and an
+# exit trap that ends every process in $pids, the desktop, and removes $work.
+bench_setup() {
+    local who=$1 build=$2
+    prog=$(realpath "${QV_EXE:-$build/bin/quorvalent}")
+    [ -x "$prog" ] || { echo "$who: build quorvalent and qv_runtime_files in $build first" >&2; exit 2; }
+    cmake --build "$build" --target minimal_tray >/dev/null
+    minimal=$(realpath "$build/bin/minimal_tray")
+    work=$(mktemp -d)
+    pids=()
+    trap bench_cleanup EXIT
+}
+bench_cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    stop_desktop
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+
+# A window of that instance name inside the tray host: the icon is docked.
+icon_docked() { xwininfo -id "$panel" -tree | grep -q ": (\"$1\" "; }
+# The docked icon's window id.
+icon_window() { xwininfo -id "$panel" -tree | awk -v k="(\"$1\" " 'index($0, k) {print $1; exit}'; }
+
+# Starts an event watcher on the root window, logging to $1, and waits until
+# it listens (its log exists once it has started xev, and a moment more);
+# sets $watcher to its process id.
+watch_events() {
+    rm -f "$1"
+    python3 bench/realtime_soak.py watch "$1" &
+    watcher=$!
+    until_ok 10 test -e "$1"
+    sleep 0.2
+}
+
+# Seconds from launch time $3 (seconds since the epoch) to the reparenting of
+# window $2 (the icon docking in the tray host), from an event watcher's log
+# $1 (bench/realtime_soak.py watch); nan when it never came.
+docked_after() {
+    python3 - "$1" "$2" "$3" <<'PY'
+import sys
+sys.path.insert(0, "bench")
+from realtime_soak import xev_events
+events, icon, t0 = sys.argv[1], int(sys.argv[2], 16), float(sys.argv[3])
+docked = [t for t, kind, window, parent in xev_events(events)
+          if kind == "ReparentNotify" and window and int(window, 16) == icon]
+print(f"{docked[0] - t0:.4f}" if docked else "nan")
+PY
+}
