@@ -204,6 +204,10 @@ def overrun(calls, xfd, woke):
             m = re.search(r"\], \d+, (\d+)\)", c[3])
             if m:
                 return 1000 * (c[2] - c[1]) - int(m.group(1)), int(m.group(1))
+            m = re.search(r"\], \d+, \{tv_sec=(\d+), tv_nsec=(\d+)\}", c[3])
+            if m:
+                timeout = 1000 * int(m.group(1)) + int(m.group(2)) / 1e6
+                return 1000 * (c[2] - c[1]) - timeout, timeout
     return None, None
 
 
@@ -341,6 +345,14 @@ def report(work):
         requested.sort()
         seen.sort()
         hidden.sort()
+        for t, woke in requested:
+            if woke is not None and t - woke > 0.005:
+                # A stretch with no system call in a show that makes one
+                # every few tenths of a millisecond: the thread was not run.
+                stretch = max((b[1] - a[2] for a, b in zip(calls, calls[1:])
+                               if woke <= a[1] and b[1] <= t), default=0.0)
+                print(f"  a prompt's show: {1000 * (t - woke):.1f} ms from the wake-up to its map "
+                      f"request; its longest stretch outside system calls {1000 * stretch:.1f} ms")
         asked, asked_lo, shown, prompt_bracket, prompt_woke = [], [], [], [], []
         for cue in ticks:
             req = [(t, w) for t, w in requested if cue["start"] < t < cue["start"] + 1.5 * INTERVAL]

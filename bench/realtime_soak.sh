@@ -8,8 +8,11 @@
 # next interval. Every reminder must come within 5 ms of its due time.
 #
 # What is measured (all on the realtime clock, in microseconds):
-#   - the program's system calls, by strace -f --seccomp-bpf -ttt -T -xx (only
-#     the traced calls stop the program);
+#   - the program's system calls, by strace -f --seccomp-bpf -ttt -T -xx: only
+#     the traced calls stop the program, so only those are traced that the
+#     report reads (the event loop's ppoll, the writes, the X connection's
+#     connect); xcb's own polls and the threads' futex hand-overs are left
+#     untraced, as stopping in each would delay the very requests measured;
 #   - the cue's start: the main thread hands the new sound stream to the sound
 #     client's thread (libpulse's one-byte "W" wake-up write, the first thing
 #     the play call sends anywhere, after libcanberra has read the file);
@@ -104,7 +107,7 @@ run_phase() {
     sleep 1  # xev is watching before the program starts
     HOME=$home XDG_CONFIG_HOME=$home/.config \
         strace -f --seccomp-bpf -ttt -T -qq -xx -s 262144 -o "$work/trace-$mode.log" \
-        -e trace=poll,ppoll,write,writev,sendmsg,sendto,connect,futex "$prog" >"$work/prog-$mode.log" 2>&1 &
+        -e trace=ppoll,write,writev,sendmsg,sendto,connect,futex "$prog" >"$work/prog-$mode.log" 2>&1 &
     local tracer=$!
     pids+=($tracer)
     local end=$(($(date +%s) + length * 60 + 5))

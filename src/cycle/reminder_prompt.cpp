@@ -100,6 +100,9 @@ void Tf_rem::noClick() {
 void prepareReminderPrompt(App& app) {
     Tf_rem& prompt = app.f_rem();
     if (!prompt.isVisible()) {
+        // The texts are laid out and the title set now, unseen: at the due
+        // moment the same texts are written again and change nothing.
+        applyCaptionSet(ReminderTexts, app.settings.language, prompt);
         prompt.ensurePolished();
         (void)prompt.winId();
     }

@@ -176,7 +176,7 @@ TEST(PromptWindow, IsCreatedHiddenWithItsDesignedLook) {
 TEST(PromptWindow, IsGotReadyUnseenShortlyBeforeItsTime) {
     Program p;
     p.storeBeforeStart(
-        std::vector<std::pair<const char*, int32_t>>{{"rem", 1}, {"e1", 1}, {"sou", 1}});
+        std::vector<std::pair<const char*, int32_t>>{{"rem", 1}, {"e1", 1}, {"sou", 1}, {"l", 0}});
     ASSERT_TRUE(p.start());
     p.clock.advance(kSettled);
     p.log.take();
@@ -195,7 +195,10 @@ TEST(PromptWindow, IsGotReadyUnseenShortlyBeforeItsTime) {
     p.clock.advance(kMinute - 200);
     EXPECT_TRUE(prompt.testAttribute(Qt::WA_WState_Created));
     EXPECT_FALSE(prompt.isVisible());
-    EXPECT_EQ(p.sound.prepared, (std::vector<std::string>{"snotify", "snotify"}));
+    // Its texts are in the user's language already; no cue is readied, as
+    // the prompt's minute ends without one.
+    expectTexts(prompt, kRussian);
+    EXPECT_EQ(p.sound.prepared, std::vector<std::string>{"snotify"});
     const auto beforePrompt = p.log.take();
     EXPECT_EQ(std::count(beforePrompt.begin(), beforePrompt.end(),
                          platform::LoggedEvent{intervalEnd, "cue: snotify"}),
@@ -204,6 +207,7 @@ TEST(PromptWindow, IsGotReadyUnseenShortlyBeforeItsTime) {
     EXPECT_FALSE(prompt.isVisible());
     p.clock.advance(1);
     EXPECT_TRUE(prompt.isVisible());
+    expectTexts(prompt, kRussian);
 }
 
 // Alt+F4, a taskbar's close, Escape, a close() from anywhere: the prompt
