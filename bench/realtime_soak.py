@@ -226,8 +226,17 @@ def cue_ticks(calls, xfd):
             j += 1
         if j == len(calls):
             break
-        play_end = max(c[2] for c in calls[i:j] if is_wake(c) or c[0] == "futex")
-        ticks.append({"woke": waked, "start": start, "lo": play_end, "hi": calls[j][1]})
+        # The play call: its wake-ups of the sound client's thread and its
+        # waits for that thread. The tick arms the next interval right after
+        # it, with no system call on the way; the same round of the event
+        # loop may go on to other timers due at the same moment (the icon's
+        # blinking, armed with the interval) before it polls again, so the
+        # arming lies between the play call's end and the next system call.
+        k = i
+        while k + 1 < j and (is_wake(calls[k + 1]) or calls[k + 1][0] == "futex"):
+            k += 1
+        play_end = max(c[2] for c in calls[i:k + 1])
+        ticks.append({"woke": waked, "start": start, "lo": play_end, "hi": calls[k + 1][1]})
         i = j
     # The first cue's approach, 200 ms before its tick, connects the sound
     # client, which wakes libpulse's thread too: that wake is followed by the
@@ -322,7 +331,7 @@ def report(work):
         late_lo.append(1000 * (cue["start"] - before["lo"] - INTERVAL))
         bracket.append(1000 * (before["hi"] - before["lo"]))
     print(f"normal mode: {len(ticks)} cues, {len(gaps)} missing")
-    describe("cue start - (return to event loop + 60 s)", late_hi, bracket)
+    describe("cue start - (next call after the play + 60 s)", late_hi, bracket)
     describe("cue start - (end of the play call + 60 s)", late_lo)
     describe("  of which: event loop woke after due", woke)
     describe("  of which: from the wake-up to the cue", own)
@@ -351,8 +360,11 @@ def report(work):
                 # every few tenths of a millisecond: the thread was not run.
                 stretch = max((b[1] - a[2] for a, b in zip(calls, calls[1:])
                                if woke <= a[1] and b[1] <= t), default=0.0)
+                inside = [c for c in calls if woke <= c[1] and c[2] <= t]
                 print(f"  a prompt's show: {1000 * (t - woke):.1f} ms from the wake-up to its map "
-                      f"request; its longest stretch outside system calls {1000 * stretch:.1f} ms")
+                      f"request; {len(inside)} traced system calls took "
+                      f"{1000 * sum(c[2] - c[1] for c in inside):.1f} ms of it (the tracer stops the "
+                      f"program at each), the longest stretch outside them {1000 * stretch:.1f} ms")
         asked, asked_lo, shown, prompt_bracket, prompt_woke = [], [], [], [], []
         for cue in ticks:
             req = [(t, w) for t, w in requested if cue["start"] < t < cue["start"] + 1.5 * INTERVAL]
@@ -375,10 +387,10 @@ def report(work):
                 after_lo.append(1000 * (nxt[0]["start"] - lo - INTERVAL))
                 answer_bracket.append(1000 * (hi - lo))
         print(f"strict mode: {len(ticks)} cues, {len(requested)} prompts, {len(keys)} refusals")
-        describe("prompt map request - (return to loop + 60 s)", asked, prompt_bracket)
+        describe("prompt map request - (call after play + 60 s)", asked, prompt_bracket)
         describe("prompt map request - (end of play call + 60 s)", asked_lo)
         describe("  of which: event loop woke after due", prompt_woke)
-        describe("prompt frame mapped (xev) - (return + 60 s)", shown)
+        describe("prompt frame mapped (xev) - (call after + 60 s)", shown)
         describe("cue start - (prompt unmap request + 60 s)", after_hi, answer_bracket)
         describe("cue start - (wake-up before it + 60 s), reported only", after_lo)
         # After a refusal the arming is the handler's last step before the

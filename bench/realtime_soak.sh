@@ -20,14 +20,16 @@
 #     X connection (from the strace of its writes), and, for comparison, the
 #     window manager mapping the prompt's frame, seen by xev on the root
 #     window (time stamped as each line arrives);
-#   - the moment an interval was armed: the program arms it inside a handler
-#     and then goes back to its event loop. "Armed" is the main thread's next
-#     entry into the event loop's poll() after the tick that played the cue
-#     (normal mode, and strict mode's minute before the prompt), or the
-#     program's UnmapWindow request for the prompt, which follows the arming
-#     in the handler of the refusal. The arming came after the end of the
-#     cue's play call (resp. the event loop's last wake-up before the unmap):
-#     the report gives that bracket and the deviations from both of its ends.
+#   - the moment an interval was armed: the tick that played the cue (normal
+#     mode, and strict mode's minute before the prompt) arms it right after
+#     the play call, with no system call on the way; the same round of the
+#     event loop may then run other timers due at that moment (the icon's
+#     blinking) before it polls again. The arming lies between the end of the
+#     play call (its last wait for the sound client's thread) and the main
+#     thread's next system call. After a refusal, the arming is the handler's
+#     last step before the program's UnmapWindow request for the prompt, and
+#     came after the event loop's last wake-up before it. The report gives
+#     each bracket and the deviations from both of its ends.
 # due = armed + 60000 ms. The first cue of a run has no measured arming (the
 # start-up arms it): the report gives how long after its tick it started.
 # Passes when every cue start and every prompt map request measured from
