@@ -17,6 +17,7 @@
 #include "app/main_window.h"
 #include "platform/avi_media_device.h"
 #include "platform/doubles/event_log.h"
+#include "platform/doubles/recording_footprint.h"
 #include "platform/doubles/recording_sound.h"
 #include "platform/doubles/recording_tray.h"
 #include "platform/doubles/scripted_dialogs.h"
@@ -44,8 +45,9 @@ void measure(int64_t hiddenMs) {
     qv::platform::RecordingTray tray{log};
     qv::platform::AviMediaDevice media{clock};
     qv::platform::RecordingSound sound{log};
+    qv::platform::RecordingFootprint footprint;
     qv::platform::ScriptedDialogs dialogs{log, &clock};
-    qv::App app(qv::Services{clock, registry, tray, media, sound, dialogs,
+    qv::App app(qv::Services{clock, registry, tray, media, sound, dialogs, footprint,
                              bin + QStringLiteral("/quorvalent")});
     if (!app.start()) {
         std::printf("start-up failed\n");

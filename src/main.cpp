@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "platform/avi_media_device.h"
 #include "platform/cue_player.h"
+#include "platform/footprint.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_tray.h"
@@ -63,8 +64,9 @@ int main(int argc, char** argv) {
     qv::platform::QtTray tray;
     qv::platform::AviMediaDevice media(clock);
     qv::platform::CuePlayer sound;
+    qv::platform::ProcessFootprint footprint;
 
-    qv::App app(qv::Services{clock, registry, tray, media, sound, dialogs, exePath});
+    qv::App app(qv::Services{clock, registry, tray, media, sound, dialogs, footprint, exePath});
     app.onEnd = [] { QCoreApplication::quit(); };
     if (!app.start()) {
         return 1;

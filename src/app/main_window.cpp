@@ -18,6 +18,7 @@
 #include "exercise/picture_dialog.h"
 #include "exercise/start_button.h"
 #include "lang/apply_captions.h"
+#include "platform/footprint.h"
 #include "platform/media_device.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
@@ -206,6 +207,12 @@ void TFm::Hide() {
     destroy();
     FormHide();
     app_.services.clock.setDeferring(true);
+    // Once the hide's own work is done: the pages only the rest used (its
+    // pictures' decoders, fonts, the video) are not needed until the next.
+    if (app_.rest.startedOnce) {
+        platform::Footprint& footprint = app_.services.footprint;
+        app_.services.clock.post([&footprint] { footprint.giveBack(); });
+    }
 }
 
 void TFm::FormCreate() {
@@ -283,6 +290,10 @@ void TFm::Timer1Timer() {
     app_.rest.startedOnce = true;
     applySkinShape();
     app_.tray().noticeIfNoNotificationArea();
+    // What waiting in the tray needs is in memory now; what a rest brings in
+    // besides goes back after it (Hide).
+    platform::Footprint& footprint = app_.services.footprint;
+    app_.services.clock.post([&footprint] { footprint.mark(); });
 }
 
 void TFm::Image6Click() {

@@ -9,6 +9,7 @@ class TrayService;
 class MediaDevice;
 class Sound;
 class Dialogs;
+class Footprint;
 }  // namespace qv::platform
 
 namespace qv {
@@ -22,6 +23,7 @@ struct Services {
     platform::MediaDevice& media;
     platform::Sound& sound;
     platform::Dialogs& dialogs;
+    platform::Footprint& footprint;
     QString executablePath;  // full path of the running program
 };
 

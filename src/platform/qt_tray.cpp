@@ -2,8 +2,10 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 
@@ -11,12 +13,56 @@ namespace qv::platform {
 
 namespace {
 
+// The tray's picture, drawn as Qt draws a plain pixmap icon (shrunk, never
+// grown, to the icon's place, then drawn into it), with its one shrunk copy
+// kept here. Qt's own pixmap icon keeps it in the shared pixmap cache, whose
+// tidying timer would wake the program half a minute after every first
+// paint, with nothing to do.
+class TrayPictureEngine final : public QIconEngine {
+  public:
+    explicit TrayPictureEngine(QPixmap picture) : picture_(std::move(picture)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        painter->drawPixmap(rect, fitted((QSizeF(rect.size()) * ratio).toSize()));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override { return fitted(size); }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return fittedSize(size);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {picture_.size()}; }
+    QString key() const override { return QStringLiteral("qv.tray"); }
+    QIconEngine* clone() const override { return new TrayPictureEngine(picture_); }
+
+  private:
+    QSize fittedSize(const QSize& room) const {
+        QSize size = picture_.size();
+        if (size.width() > room.width() || size.height() > room.height()) {
+            size.scale(room, Qt::KeepAspectRatio);
+        }
+        return size;
+    }
+    QPixmap fitted(const QSize& room) {
+        const QSize size = fittedSize(room);
+        if (size == picture_.size() || size.isEmpty()) {
+            return picture_;
+        }
+        if (shrunk_.size() != size) {
+            shrunk_ = picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        return shrunk_;
+    }
+
+    QPixmap picture_;
+    QPixmap shrunk_;
+};
+
 // Read as PNG only, so that Qt's own reader takes it without probing (and
 // loading) every image format plugin first.
 QIcon pngIcon(const QString& path) {
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
+    return QIcon(new TrayPictureEngine(QPixmap::fromImage(reader.read())));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "platform/doubles/event_log.h"
+#include "platform/doubles/recording_footprint.h"
 #include "platform/doubles/recording_media.h"
 #include "platform/doubles/recording_sound.h"
 #include "platform/doubles/recording_tray.h"
@@ -53,6 +54,7 @@ class Program {
     platform::RecordingTray tray{log};
     platform::RecordingMedia media{clock, log};
     platform::RecordingSound sound{log};
+    platform::RecordingFootprint footprint;
     platform::ScriptedDialogs dialogs{log, &clock};
     std::unique_ptr<App> app;
     // The video device the program uses: the recorder unless a test gives another.
@@ -85,7 +87,7 @@ class Program {
     // the start-up tick happen.
     bool start() {
         app = std::make_unique<App>(
-            Services{clock, registry, tray, *mediaDevice, sound, dialogs, exePath()});
+            Services{clock, registry, tray, *mediaDevice, sound, dialogs, footprint, exePath()});
         app->modalRunner = [this](QDialog& d) {
             d.show();
             if (whileModal) {
