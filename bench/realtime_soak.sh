@@ -8,11 +8,14 @@
 # next interval. Every reminder must come within 5 ms of its due time.
 #
 # What is measured (all on the realtime clock, in microseconds):
-#   - the program's system calls, by strace -f --seccomp-bpf -ttt -T -xx: only
-#     the traced calls stop the program, so only those are traced that the
-#     report reads (the event loop's ppoll, the writes, the X connection's
-#     connect); xcb's own polls and the threads' futex hand-overs are left
-#     untraced, as stopping in each would delay the very requests measured;
+#   - the program's calls that reach the system, recorded inside the program
+#     by bench/call_stamps.cpp (LD_PRELOAD): the event loop's polls, the
+#     writes, the connects, and the end of libcanberra's play call. A tracer
+#     would stop the program at each traced call and wake it again, which on
+#     an idle virtual machine takes milliseconds, in the very show measured.
+#     REALTIME_SOAK_RECORDER=strace measures by strace -f --seccomp-bpf
+#     instead (ppoll, the writes, connect and futex: the end of the play call
+#     is its last wait for the sound client's thread);
 #   - the cue's start: the main thread hands the new sound stream to the sound
 #     client's thread (libpulse's one-byte "W" wake-up write, the first thing
 #     the play call sends anywhere, after libcanberra has read the file);
@@ -26,7 +29,7 @@
 #     event loop may then run other timers due at that moment (the icon's
 #     blinking) before it polls again. The arming lies between the end of the
 #     play call (its last wait for the sound client's thread) and the main
-#     thread's next system call. After a refusal, the arming is the handler's
+#     thread's next call. After a refusal, the arming is the handler's
 #     last step before the program's UnmapWindow request for the prompt, and
 #     came after the event loop's last wake-up before it. The report gives
 #     each bracket and the deviations from both of its ends.
@@ -39,7 +42,8 @@
 # map seen through the window manager is reported, not judged.
 #
 # Usage: bench/realtime_soak.sh [minutes] [build-dir] [both|normal|strict]
-# (run by hand, not in CI; needs strace, xev, xdotool, pulseaudio, python3).
+# (run by hand, not in CI; needs xev, xdotool, pulseaudio, python3, and
+# strace with REALTIME_SOAK_RECORDER=strace).
 # REALTIME_SOAK_KEEP=DIR keeps the raw logs there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,7 +52,13 @@ build=${2:-build}
 modes=${3:-both}
 prog=$(realpath "$build/bin/quorvalent")
 [ -x "$prog" ] || { echo "realtime_soak: build quorvalent and qv_runtime_files in $build first" >&2; exit 2; }
-for tool in strace xev xdotool pulseaudio pactl python3 stdbuf; do
+recorder=${REALTIME_SOAK_RECORDER:-stamps}
+stamps=$(realpath "$build/bench/libcall_stamps.so" 2>/dev/null || true)
+if [ "$recorder" = stamps ] && [ ! -f "$stamps" ]; then
+    cmake --build "$build" --target call_stamps >/dev/null
+    stamps=$(realpath "$build/bench/libcall_stamps.so")
+fi
+for tool in $([ "$recorder" = strace ] && echo strace) xev xdotool pulseaudio pactl python3 stdbuf; do
     command -v "$tool" >/dev/null || { echo "realtime_soak: $tool is missing" >&2; exit 2; }
 done
 . bench/virtual_desktop.sh
@@ -107,9 +117,14 @@ run_phase() {
     local watch=$!
     pids+=($watch)
     sleep 1  # xev is watching before the program starts
-    HOME=$home XDG_CONFIG_HOME=$home/.config \
-        strace -f --seccomp-bpf -ttt -T -qq -xx -s 262144 -o "$work/trace-$mode.log" \
-        -e trace=ppoll,write,writev,sendmsg,sendto,connect,futex "$prog" >"$work/prog-$mode.log" 2>&1 &
+    if [ "$recorder" = strace ]; then
+        HOME=$home XDG_CONFIG_HOME=$home/.config \
+            strace -f --seccomp-bpf -ttt -T -qq -xx -s 262144 -o "$work/trace-$mode.log" \
+            -e trace=ppoll,write,writev,sendmsg,sendto,connect,futex "$prog" >"$work/prog-$mode.log" 2>&1 &
+    else
+        HOME=$home XDG_CONFIG_HOME=$home/.config CALL_STAMPS=$work/stamps-$mode.bin \
+            LD_PRELOAD=$stamps "$prog" >"$work/prog-$mode.log" 2>&1 &
+    fi
     local tracer=$!
     pids+=($tracer)
     local end=$(($(date +%s) + length * 60 + 5))
@@ -120,10 +135,14 @@ run_phase() {
     while [ "$(date +%s)" -lt "$end" ] && alive "$tracer"; do sleep 1; done
     alive "$tracer" || { echo "realtime_soak: the program ended early" >&2; cat "$work/prog-$mode.log" >&2; exit 1; }
     # The program (strace's child) ends; strace follows it out.
-    local child
-    child=$(cat "/proc/$tracer/task/$tracer/children" 2>/dev/null || true)
+    local child=$tracer
+    [ "$recorder" = strace ] && child=$(cat "/proc/$tracer/task/$tracer/children" 2>/dev/null || true)
     [ -n "$child" ] && kill -TERM $child 2>/dev/null || true
     wait "$tracer" 2>/dev/null || true
+    if [ "$recorder" = stamps ]; then
+        python3 bench/realtime_soak.py stamps "$work/stamps-$mode.bin" >"$work/trace-$mode.log"
+        rm -f "$work/stamps-$mode.bin"
+    fi
     kill "$watch" 2>/dev/null || true
     wait "$watch" 2>/dev/null || true
 }
