@@ -414,9 +414,10 @@ def report(work):
                                if woke <= a[1] and b[1] <= t), default=0.0)
                 inside = [c for c in calls if woke <= c[1] and c[2] <= t]
                 print(f"  a prompt's show: {1000 * (t - woke):.1f} ms from the wake-up to its map "
-                      f"request; {len(inside)} traced system calls took "
-                      f"{1000 * sum(c[2] - c[1] for c in inside):.1f} ms of it (the tracer stops the "
-                      f"program at each), the longest stretch outside them {1000 * stretch:.1f} ms")
+                      f"request; {len(inside)} recorded system calls took "
+                      f"{1000 * sum(c[2] - c[1] for c in inside):.1f} ms of it (under strace, the "
+                      f"tracer stops the program at each), the longest stretch outside them "
+                      f"{1000 * stretch:.1f} ms")
         asked, asked_lo, shown, prompt_bracket, prompt_woke = [], [], [], [], []
         for cue in ticks:
             req = [(t, w) for t, w in requested if cue["start"] < t < cue["start"] + 1.5 * INTERVAL]
