@@ -12,6 +12,7 @@
 #include "platform/qt_dialogs.h"
 #include "platform/qt_tray.h"
 #include "platform/registry.h"
+#include "platform/single_instance.h"
 
 namespace {
 
@@ -57,6 +58,15 @@ int main(int argc, char** argv) {
     // The program lives in the tray: hiding its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // One copy per session and settings directory: a second start hands
+    // over to the running copy and ends, before it makes a window or a setting.
+    qv::platform::DBusSessionInstance instance(
+        QStringLiteral(QV_APP_ID), qv::platform::Registry::productionDirectories().config);
+    using Claim = qv::platform::DBusSessionInstance::Claim;
+    if (const Claim claim = instance.claim(); claim == Claim::HandedOver || claim == Claim::NoAnswer) {
+        return 0;
+    }
+
     qv::platform::QtClock clock;
     qv::platform::QtDialogs dialogs;
     // The application object tells the user about an unreadable settings file.
@@ -66,7 +76,8 @@ int main(int argc, char** argv) {
     qv::platform::CuePlayer sound;
     qv::platform::ProcessFootprint footprint;
 
-    qv::App app(qv::Services{clock, registry, tray, media, sound, dialogs, footprint, exePath});
+    qv::App app(
+        qv::Services{clock, registry, tray, media, sound, dialogs, footprint, exePath, &instance});
     app.onEnd = [] { QCoreApplication::quit(); };
     if (!app.start()) {
         return 1;

@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <QApplication>
 #include <QDialog>
 
 #include "app/main_window.h"
@@ -14,6 +15,7 @@
 #include "lang/language_dialog.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
+#include "platform/single_instance.h"
 #include "platform/timer.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_store.h"
@@ -31,10 +33,16 @@ App::App(Services s)
         services.dialogs.messageBox(unreadableSettingsText(original, moved, !starting()), title(),
                                     platform::MsgButtons::Ok, platform::MsgIcon::Error);
     });
+    if (services.instance) {
+        services.instance->setOnLaunchedAgain([this] { launchedAgain(); });
+    }
 }
 
 App::~App() {
     services.registry.setUnreadableHandler({});
+    if (services.instance) {
+        services.instance->setOnLaunchedAgain({});
+    }
     if (fm_ && !ended_) {
         fm_->FormDestroy();
     }
@@ -107,7 +115,69 @@ bool App::start() {
             fm_->Show();
         }
     }));
+    if (launchPending_) {
+        launchPending_ = false;
+        launchedAgain();
+    }
     return true;
+}
+
+void App::launchedAgain() {
+    if (ended_ || phase_ == Phase::Failed) {
+        return;
+    }
+    if (phase_ == Phase::Starting) {
+        launchPending_ = true;
+        return;
+    }
+    // Not inside the caller: the settings dialog's own loop would hold up
+    // whoever delivered the request.
+    services.clock.post(guard([this] { answerLaunch(); }));
+}
+
+namespace {
+
+void bringToFront(QWidget& window) {
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace
+
+void App::answerLaunch() {
+    if (ended_) {
+        return;
+    }
+    // An open menu holds the pointer and the keyboard: it closes, and the
+    // answer comes once its loop has ended.
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+        menu->close();
+        services.clock.post(guard([this] { answerLaunch(); }));
+        return;
+    }
+    if (QWidget* window = windowInUse()) {
+        bringToFront(*window);
+        return;
+    }
+    tray_->pokaz_for2Click();
+}
+
+QWidget* App::windowInUse() const {
+    // A modal window is the one to be answered first: a box, the font or the
+    // open-picture dialog, or the dialog that runs the innermost loop.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    // The main window shown with its empty shape at start-up is not a rest.
+    QWidget* const inOrder[] = {fmLang_.get(), fmPic_.get(),  fm2_.get(),
+                                fRem_.get(),   form1_.get(), rest.startedOnce ? fm_.get() : nullptr};
+    for (QWidget* window : inOrder) {
+        if (window != nullptr && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
 void App::end() {

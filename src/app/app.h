@@ -6,6 +6,7 @@
 #include <QString>
 
 class QDialog;
+class QWidget;
 
 #include "app/services.h"
 #include "platform/error.h"
@@ -80,8 +81,18 @@ class App {
     bool starting() const { return phase_ == Phase::Starting; }
     void end();
 
+    // The program was started again in this session. Answered from the
+    // message loop: a window of the program in use comes to the front, else
+    // the settings dialog opens as from the tray menu. A request during
+    // start-up waits for the windows.
+    void launchedAgain();
+
   private:
     void destroyWindows();
+    void answerLaunch();
+    // The window of the program the user is in the middle of, if any: a
+    // dialog, a box, the prompt or a rest on the screen.
+    QWidget* windowInUse() const;
 
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<TFm> fm_;
@@ -94,6 +105,7 @@ class App {
     std::unique_ptr<TrayIconControl> tray_;
     std::unique_ptr<Animation> animation_;
     bool ended_ = false;
+    bool launchPending_ = false;
     enum class Phase { Starting, Running, Failed };
     Phase phase_ = Phase::Starting;
 };

@@ -10,6 +10,7 @@ class MediaDevice;
 class Sound;
 class Dialogs;
 class Footprint;
+class SessionInstance;
 }  // namespace qv::platform
 
 namespace qv {
@@ -25,6 +26,8 @@ struct Services {
     platform::Dialogs& dialogs;
     platform::Footprint& footprint;
     QString executablePath;  // full path of the running program
+    // The session's one running copy, when the program checks for one.
+    platform::SessionInstance* instance = nullptr;
 };
 
 }  // namespace qv

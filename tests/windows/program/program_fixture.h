@@ -16,6 +16,7 @@
 #include "platform/doubles/recording_sound.h"
 #include "platform/doubles/recording_tray.h"
 #include "platform/doubles/scripted_dialogs.h"
+#include "platform/doubles/scripted_instance.h"
 #include "platform/registry.h"
 #include "platform/virtual_clock.h"
 #include "settings/settings_store.h"
@@ -56,6 +57,7 @@ class Program {
     platform::RecordingSound sound{log};
     platform::RecordingFootprint footprint;
     platform::ScriptedDialogs dialogs{log, &clock};
+    platform::ScriptedInstance instance;
     std::unique_ptr<App> app;
     // The video device the program uses: the recorder unless a test gives another.
     platform::MediaDevice* mediaDevice = &media;
@@ -87,7 +89,8 @@ class Program {
     // the start-up tick happen.
     bool start() {
         app = std::make_unique<App>(
-            Services{clock, registry, tray, *mediaDevice, sound, dialogs, footprint, exePath()});
+            Services{clock, registry, tray, *mediaDevice, sound, dialogs, footprint, exePath(),
+                     &instance});
         app->modalRunner = [this](QDialog& d) {
             d.show();
             if (whileModal) {

@@ -1,0 +1,293 @@
+// The program started a second time in the same session: the running copy
+// brings the window the user is in the middle of to the front, or opens the
+// settings dialog when nothing of it is on the screen. It never runs a second
+// dialog loop over one that is already open.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+
+#include "app/tray_icon.h"
+#include "cycle/reminder_prompt.h"
+#include "exercise/picture_window.h"
+#include "lang/language_dialog.h"
+#include "program_fixture.h"
+#include "settings/settings_dialog.h"
+
+namespace qv::test {
+namespace {
+
+constexpr int32_t kMinute = 60000;
+
+// Another top-level window of the desktop's holds the focus, as the
+// launcher the user started the program from would.
+struct Elsewhere {
+    QWidget window;
+    Elsewhere() {
+        window.setWindowTitle(QStringLiteral("launcher"));
+        window.show();
+        take();
+    }
+    void take() {
+        window.activateWindow();
+        QCoreApplication::processEvents();
+    }
+};
+
+QWidget* active() {
+    QCoreApplication::processEvents();
+    return QApplication::activeWindow();
+}
+
+// The second start's request, delivered and answered as the message loop would.
+void launchAgain(Program& p) {
+    ASSERT_TRUE(p.instance.launchAgain());
+    p.clock.advance(0);
+}
+
+// Counts the modal loops the program runs, and what each was for.
+struct ModalLoops {
+    std::vector<QDialog*> opened;
+    std::function<void(QDialog&)> inside;
+    explicit ModalLoops(Program& p) {
+        p.whileModal = [this](QDialog& d) {
+            opened.push_back(&d);
+            if (inside) {
+                auto run = std::move(inside);
+                run(d);
+            }
+        };
+    }
+};
+
+TEST(LaunchedAgain, NothingOnTheScreenOpensTheSettingsDialogAsTheTrayMenuDoes) {
+    Program p;
+    p.storeBeforeStart({{"l", 0}});
+    ASSERT_TRUE(p.start());
+    p.clock.advance(2000);
+    ModalLoops loops(p);
+    Elsewhere elsewhere;
+    bool activeInside = false;
+    loops.inside = [&](QDialog& d) { activeInside = active() == &d; };
+    launchAgain(p);
+    ASSERT_EQ(loops.opened, std::vector<QDialog*>{&p.app->Fm2()});
+    // Labelled in the stored language, as the menu's opening labels it.
+    EXPECT_EQ(p.app->Fm2().windowTitle(), QStringLiteral("Настройки"));
+    EXPECT_TRUE(activeInside);
+    // The rest cycle goes on untouched.
+    EXPECT_EQ(p.tim(), 30 * kMinute);
+    EXPECT_FALSE(p.fm().isVisible());
+}
+
+// A second start while the settings dialog's loop runs (the request comes
+// inside it) only brings it forward; so does a third.
+TEST(LaunchedAgain, OpenSettingsDialogComesForwardWithoutASecondLoop) {
+    Program p;
+    ASSERT_TRUE(p.start());
+    p.clock.advance(2000);
+    ModalLoops loops(p);
+    Elsewhere elsewhere;
+    std::vector<QWidget*> inFront;
+    loops.inside = [&](QDialog&) {
+        for (int i = 0; i < 2; ++i) {
+            elsewhere.take();
+            launchAgain(p);
+            inFront.push_back(active());
+        }
+    };
+    p.fm().pokaz_for2->trigger();
+    EXPECT_EQ(loops.opened.size(), 1u);
+    EXPECT_EQ(inFront, (std::vector<QWidget*>{&p.app->Fm2(), &p.app->Fm2()}));
+}
+
+// Two starts in quick succession, both answered by one pass of the loop: the
+// first opens the dialog, the second finds it open.
+TEST(LaunchedAgain, TwoRequestsAtOnceOpenOneDialog) {
+    Program p;
+    ASSERT_TRUE(p.start());
+    p.clock.advance(2000);
+    ModalLoops loops(p);
+    p.whileModal = [&](QDialog& d) {
+        loops.opened.push_back(&d);
+        p.clock.advance(0);  // the loop lets the second request through
+    };
+    ASSERT_TRUE(p.instance.launchAgain());
+    ASSERT_TRUE(p.instance.launchAgain());
+    p.clock.advance(0);
+    EXPECT_EQ(loops.opened.size(), 1u);
+}
+
+// The innermost dialog is the one in front: the language dialog over the
+// settings, a box over them.
+TEST(LaunchedAgain, InnermostDialogComesForward) {
+    Program p;
+    ASSERT_TRUE(p.start());
+    p.clock.advance(2000);
+    ModalLoops loops(p);
+    Elsewhere elsewhere;
+    QWidget* inFront = nullptr;
+    loops.inside = [&](QDialog&) {
+        loops.inside = [&](QDialog& language) {
+            EXPECT_EQ(&language, &p.app->Fm_lang());
+            elsewhere.take();
+            launchAgain(p);
+            inFront = active();
+        };
+        p.app->Fm2().But3Click();
+    };
+    p.app->tray().pokaz_for2Click();
+    EXPECT_EQ(loops.opened.size(), 2u);
+    EXPECT_EQ(inFront, &p.app->Fm_lang());
+}
+
+TEST(LaunchedAgain, MessageBoxComesForwardAndNothingOpensBehindIt) {
+    Program p;
+    ASSERT_TRUE(p.start());
+    p.clock.advance(2000);
+    ModalLoops loops(p);
+    Elsewhere elsewhere;
+    QWidget* inFront = nullptr;
+    // The box as the platform's dialogs show it: a modal window of its own.
+    p.dialogs.whileBoxShown = [&](const platform::ScriptedDialogs::Box& shown) {
+        QMessageBox box(QMessageBox::NoIcon, shown.caption, shown.text);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        elsewhere.take();
+        launchAgain(p);
+        inFront = active() == &box ? &box : active();
+        box.hide();
+    };
+    p.dialogs.messageBox(QStringLiteral("a question"), App::title(), platform::MsgButtons::Ok,
+                         platform::MsgIcon::None);
+    EXPECT_NE(inFront, nullptr);
+    EXPECT_EQ(inFront == nullptr ? QString() : inFront->windowTitle(), App::title());
+    EXPECT_TRUE(loops.opened.empty());
+}
+
+// A rest on the screen: its window comes forward and the rest goes on where
+// it was; the picture window is in front of the main window.
+TEST(LaunchedAgain, RestOnTheScreenComesForwardAndGoesOn) {
+    Program p;
+    // Automatic start mode, 20 s for the first exercise: Tim counts it from the show.
+    startRest(p, {{"st", 1}, {"e2", 20}});
+    ModalLoops loops(p);
+    Elsewhere elsewhere;
+    p.clock.advance(5000);
+    const int32_t index = p.rest().exerciseIndex;
+    p.events();
+    launchAgain(p);
+    EXPECT_EQ(active(), &p.fm());
+    EXPECT_TRUE(only(p.events(), "media").empty());
+    // The exercise's countdown was not restarted.
+    p.clock.advance(14999);
+    EXPECT_EQ(p.rest().exerciseIndex, index);
+    p.clock.advance(1);
+    EXPECT_EQ(p.rest().exerciseIndex, index + 1);
+
+    p.app->Form1().Show();
+    elsewhere.take();
+    launchAgain(p);
+    EXPECT_EQ(active(), &p.app->Form1());
+    EXPECT_TRUE(loops.opened.empty());
+}
+
+// The strict prompt insists on an answer: it comes forward, also when the
+// user had minimised it, and no dialog opens over it.
+TEST(LaunchedAgain, ReminderPromptComesForward) {
+    Program p;
+    p.storeBeforeStart({{"rem", 1}, {"e1", 1}});
+    ASSERT_TRUE(p.start());
+    p.clock.advance(2000 + 2 * kMinute);
+    Tf_rem& prompt = p.app->f_rem();
+    ASSERT_TRUE(prompt.isVisible());
+    ModalLoops loops(p);
+    Elsewhere elsewhere;
+    prompt.setWindowState(Qt::WindowMinimized);
+    elsewhere.take();
+    launchAgain(p);
+    EXPECT_EQ(active(), &prompt);
+    EXPECT_FALSE(prompt.windowState().testFlag(Qt::WindowMinimized));
+    EXPECT_TRUE(loops.opened.empty());
+}
+
+// The tray menu open: it closes, and the answer comes after its loop, from
+// the message loop the menu returned to.
+TEST(LaunchedAgain, OpenTrayMenuClosesAndTheSettingsFollow) {
+    Program p;
+    ASSERT_TRUE(p.start());
+    p.clock.advance(2000);
+    ModalLoops loops(p);
+    QMenu* menu = p.fm().PopupMenu1;
+    menu->popup(QPoint(900, 700));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    ASSERT_TRUE(p.instance.launchAgain());
+    p.clock.advance(0);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(loops.opened.empty());
+    p.clock.advance(0);
+    EXPECT_EQ(loops.opened, std::vector<QDialog*>{&p.app->Fm2()});
+}
+
+// A request that comes while the windows are still being built (here inside
+// the box about an unreadable settings file) is answered once they exist,
+// after the main window's first show, and only once.
+TEST(LaunchedAgain, DuringStartUpAnsweredOnceTheWindowsExist) {
+    Program p;
+    QDir().mkpath(QFileInfo(p.registry.hivePath()).absolutePath());
+    {
+        QFile hive(p.registry.hivePath());
+        ASSERT_TRUE(hive.open(QIODevice::WriteOnly));
+        hive.write(QByteArray("\x00garbage\xff", 9));
+    }
+    bool windowsThere = true;
+    p.dialogs.whileBoxShown = [&](const platform::ScriptedDialogs::Box&) {
+        windowsThere = p.app->hasMainWindow();
+        ASSERT_TRUE(p.instance.launchAgain());
+        ASSERT_TRUE(p.instance.launchAgain());
+    };
+    ModalLoops loops(p);
+    ASSERT_TRUE(p.start());
+    p.dialogs.whileBoxShown = nullptr;
+    p.clock.advance(2000);
+    EXPECT_FALSE(windowsThere);
+    EXPECT_EQ(loops.opened, std::vector<QDialog*>{&p.app->Fm2()});
+    // The start-up went on inside the dialog's loop as it does without it.
+    EXPECT_TRUE(p.rest().startedOnce);
+    EXPECT_FALSE(p.fm().isVisible());
+    EXPECT_EQ(p.tim(), 30 * kMinute);
+}
+
+// A start that failed answers nothing; a program that has gone listens no more.
+TEST(LaunchedAgain, FailedStartAndEndedProgramAnswerNothing) {
+    {
+        Program p;
+        p.media.fileMissing = true;
+        ModalLoops loops(p);
+        p.dialogs.whileBoxShown = [&](const platform::ScriptedDialogs::Box&) {
+            p.instance.launchAgain();
+        };
+        EXPECT_FALSE(p.start());
+        p.clock.advance(2000);
+        EXPECT_TRUE(loops.opened.empty());
+    }
+    {
+        Program p;
+        ASSERT_TRUE(p.start());
+        p.clock.advance(2000);
+        ModalLoops loops(p);
+        ASSERT_TRUE(p.instance.listened());
+        p.fm().zakr_for->trigger();
+        ASSERT_TRUE(p.app->ended());
+        p.instance.launchAgain();
+        p.clock.advance(0);
+        EXPECT_TRUE(loops.opened.empty());
+        p.app.reset();
+        EXPECT_FALSE(p.instance.listened());
+    }
+}
+
+}  // namespace
+}  // namespace qv::test
