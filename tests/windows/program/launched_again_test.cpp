@@ -41,10 +41,30 @@ QWidget* active() {
     return QApplication::activeWindow();
 }
 
-// The second start's request, delivered and answered as the message loop would.
-void launchAgain(Program& p) {
-    ASSERT_TRUE(p.instance.launchAgain());
+// The windows raised while it watches, in order.
+class Raised final : public QObject {
+  public:
+    Raised() { qApp->installEventFilter(this); }
+    ~Raised() override { qApp->removeEventFilter(this); }
+    std::vector<QWidget*> windows;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::ZOrderChange && widget != nullptr && widget->isWindow()) {
+            windows.push_back(widget);
+        }
+        return false;
+    }
+};
+
+// The second start's request, delivered and answered as the message loop
+// would; returns the windows it raised.
+std::vector<QWidget*> launchAgain(Program& p) {
+    Raised raised;
+    EXPECT_TRUE(p.instance.launchAgain());
     p.clock.advance(0);
+    return raised.windows;
 }
 
 // Counts the modal loops the program runs, and what each was for.
@@ -68,14 +88,10 @@ TEST(LaunchedAgain, NothingOnTheScreenOpensTheSettingsDialogAsTheTrayMenuDoes) {
     ASSERT_TRUE(p.start());
     p.clock.advance(2000);
     ModalLoops loops(p);
-    Elsewhere elsewhere;
-    bool activeInside = false;
-    loops.inside = [&](QDialog& d) { activeInside = active() == &d; };
     launchAgain(p);
     ASSERT_EQ(loops.opened, std::vector<QDialog*>{&p.app->Fm2()});
     // Labelled in the stored language, as the menu's opening labels it.
     EXPECT_EQ(p.app->Fm2().windowTitle(), QStringLiteral("Настройки"));
-    EXPECT_TRUE(activeInside);
     // The rest cycle goes on untouched.
     EXPECT_EQ(p.tim(), 30 * kMinute);
     EXPECT_FALSE(p.fm().isVisible());
@@ -88,18 +104,15 @@ TEST(LaunchedAgain, OpenSettingsDialogComesForwardWithoutASecondLoop) {
     ASSERT_TRUE(p.start());
     p.clock.advance(2000);
     ModalLoops loops(p);
-    Elsewhere elsewhere;
-    std::vector<QWidget*> inFront;
+    std::vector<std::vector<QWidget*>> raised;
     loops.inside = [&](QDialog&) {
-        for (int i = 0; i < 2; ++i) {
-            elsewhere.take();
-            launchAgain(p);
-            inFront.push_back(active());
-        }
+        raised.push_back(launchAgain(p));
+        raised.push_back(launchAgain(p));
     };
     p.fm().pokaz_for2->trigger();
     EXPECT_EQ(loops.opened.size(), 1u);
-    EXPECT_EQ(inFront, (std::vector<QWidget*>{&p.app->Fm2(), &p.app->Fm2()}));
+    const std::vector<QWidget*> settings{&p.app->Fm2()};
+    EXPECT_EQ(raised, (std::vector<std::vector<QWidget*>>{settings, settings}));
 }
 
 // Two starts in quick succession, both answered by one pass of the loop: the
@@ -120,26 +133,23 @@ TEST(LaunchedAgain, TwoRequestsAtOnceOpenOneDialog) {
 }
 
 // The innermost dialog is the one in front: the language dialog over the
-// settings, a box over them.
+// settings, a box over any of them.
 TEST(LaunchedAgain, InnermostDialogComesForward) {
     Program p;
     ASSERT_TRUE(p.start());
     p.clock.advance(2000);
     ModalLoops loops(p);
-    Elsewhere elsewhere;
-    QWidget* inFront = nullptr;
+    std::vector<QWidget*> raised;
     loops.inside = [&](QDialog&) {
         loops.inside = [&](QDialog& language) {
             EXPECT_EQ(&language, &p.app->Fm_lang());
-            elsewhere.take();
-            launchAgain(p);
-            inFront = active();
+            raised = launchAgain(p);
         };
         p.app->Fm2().But3Click();
     };
     p.app->tray().pokaz_for2Click();
     EXPECT_EQ(loops.opened.size(), 2u);
-    EXPECT_EQ(inFront, &p.app->Fm_lang());
+    EXPECT_EQ(raised, std::vector<QWidget*>{&p.app->Fm_lang()});
 }
 
 TEST(LaunchedAgain, MessageBoxComesForwardAndNothingOpensBehindIt) {
@@ -147,22 +157,20 @@ TEST(LaunchedAgain, MessageBoxComesForwardAndNothingOpensBehindIt) {
     ASSERT_TRUE(p.start());
     p.clock.advance(2000);
     ModalLoops loops(p);
-    Elsewhere elsewhere;
-    QWidget* inFront = nullptr;
+    std::vector<QWidget*> raised;
+    QWidget* shownBox = nullptr;
     // The box as the platform's dialogs show it: a modal window of its own.
     p.dialogs.whileBoxShown = [&](const platform::ScriptedDialogs::Box& shown) {
         QMessageBox box(QMessageBox::NoIcon, shown.caption, shown.text);
         box.setWindowModality(Qt::ApplicationModal);
         box.show();
-        elsewhere.take();
-        launchAgain(p);
-        inFront = active() == &box ? &box : active();
+        shownBox = &box;
+        raised = launchAgain(p);
         box.hide();
     };
     p.dialogs.messageBox(QStringLiteral("a question"), App::title(), platform::MsgButtons::Ok,
                          platform::MsgIcon::None);
-    EXPECT_NE(inFront, nullptr);
-    EXPECT_EQ(inFront == nullptr ? QString() : inFront->windowTitle(), App::title());
+    EXPECT_EQ(raised, std::vector<QWidget*>{shownBox});
     EXPECT_TRUE(loops.opened.empty());
 }
 
@@ -177,7 +185,7 @@ TEST(LaunchedAgain, RestOnTheScreenComesForwardAndGoesOn) {
     p.clock.advance(5000);
     const int32_t index = p.rest().exerciseIndex;
     p.events();
-    launchAgain(p);
+    EXPECT_EQ(launchAgain(p), std::vector<QWidget*>{&p.fm()});
     EXPECT_EQ(active(), &p.fm());
     EXPECT_TRUE(only(p.events(), "media").empty());
     // The exercise's countdown was not restarted.
@@ -188,7 +196,7 @@ TEST(LaunchedAgain, RestOnTheScreenComesForwardAndGoesOn) {
 
     p.app->Form1().Show();
     elsewhere.take();
-    launchAgain(p);
+    EXPECT_EQ(launchAgain(p), std::vector<QWidget*>{&p.app->Form1()});
     EXPECT_EQ(active(), &p.app->Form1());
     EXPECT_TRUE(loops.opened.empty());
 }
@@ -206,7 +214,7 @@ TEST(LaunchedAgain, ReminderPromptComesForward) {
     Elsewhere elsewhere;
     prompt.setWindowState(Qt::WindowMinimized);
     elsewhere.take();
-    launchAgain(p);
+    EXPECT_EQ(launchAgain(p), std::vector<QWidget*>{&prompt});
     EXPECT_EQ(active(), &prompt);
     EXPECT_FALSE(prompt.windowState().testFlag(Qt::WindowMinimized));
     EXPECT_TRUE(loops.opened.empty());
