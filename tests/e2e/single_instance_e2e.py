@@ -38,7 +38,7 @@ class Copies(Session):
 
     def tuning(self, pid):
         """The settings dialog of one copy, on the screen."""
-        return self.d.search("--onlyvisible", "--pid", str(pid), "--name", "^Tuning$")
+        return self.d.search("--all", "--onlyvisible", "--pid", str(pid), "--name", "^Tuning$")
 
 
 def ended_with(p, timeout=10.0):
