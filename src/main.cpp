@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     qv::platform::DBusSessionInstance instance(
         QStringLiteral(QV_APP_ID), qv::platform::Registry::productionDirectories().config);
     using Claim = qv::platform::DBusSessionInstance::Claim;
-    if (const Claim claim = instance.claim(); claim == Claim::HandedOver || claim == Claim::NoAnswer) {
+    if (const Claim claim = instance.claim();
+        claim == Claim::HandedOver || claim == Claim::NoAnswer) {
         return 0;
     }
 

@@ -170,8 +170,9 @@ QWidget* App::windowInUse() const {
         return modal;
     }
     // The main window shown with its empty shape at start-up is not a rest.
-    QWidget* const inOrder[] = {fmLang_.get(), fmPic_.get(),  fm2_.get(),
-                                fRem_.get(),   form1_.get(), rest.startedOnce ? fm_.get() : nullptr};
+    QWidget* const inOrder[] = {fmLang_.get(), fmPic_.get(),
+                                fm2_.get(),    fRem_.get(),
+                                form1_.get(),  rest.startedOnce ? fm_.get() : nullptr};
     for (QWidget* window : inOrder) {
         if (window != nullptr && window->isVisible()) {
             return window;

@@ -120,9 +120,9 @@ DBusSessionInstance::Claim DBusSessionInstance::claim() {
             // The bus would not give the name out at all: nothing to hand over to.
             return Claim::Unchecked;
         }
-        const QDBusMessage reply = bus.call(
-            QDBusMessage::createMethodCall(name_, path_, interface_, kMethod), QDBus::Block,
-            kAnswerTimeoutMs);
+        const QDBusMessage reply =
+            bus.call(QDBusMessage::createMethodCall(name_, path_, interface_, kMethod),
+                     QDBus::Block, kAnswerTimeoutMs);
         if (reply.type() == QDBusMessage::ReplyMessage) {
             return Claim::HandedOver;
         }

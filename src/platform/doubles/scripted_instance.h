@@ -10,7 +10,9 @@ namespace qv::platform {
 // is delivered when the test says so, as the bus would deliver it.
 class ScriptedInstance final : public SessionInstance {
   public:
-    void setOnLaunchedAgain(std::function<void()> handler) override { handler_ = std::move(handler); }
+    void setOnLaunchedAgain(std::function<void()> handler) override {
+        handler_ = std::move(handler);
+    }
 
     // Another start in this session hands over; false when nobody listens.
     bool launchAgain() {

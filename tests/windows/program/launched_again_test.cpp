@@ -220,8 +220,8 @@ TEST(LaunchedAgain, ReminderPromptComesForward) {
     EXPECT_TRUE(loops.opened.empty());
 }
 
-// The tray menu open: it closes, and the answer comes after its loop, from
-// the message loop the menu returned to.
+// The tray menu open: it closes first, and the settings dialog opens after
+// it, never under a menu that holds the pointer and the keyboard.
 TEST(LaunchedAgain, OpenTrayMenuClosesAndTheSettingsFollow) {
     Program p;
     ASSERT_TRUE(p.start());
@@ -231,12 +231,12 @@ TEST(LaunchedAgain, OpenTrayMenuClosesAndTheSettingsFollow) {
     menu->popup(QPoint(900, 700));
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::activePopupWidget(), menu);
-    ASSERT_TRUE(p.instance.launchAgain());
-    p.clock.advance(0);
+    bool menuInside = true;
+    loops.inside = [&](QDialog&) { menuInside = menu->isVisible(); };
+    launchAgain(p);
     EXPECT_FALSE(menu->isVisible());
-    EXPECT_TRUE(loops.opened.empty());
-    p.clock.advance(0);
     EXPECT_EQ(loops.opened, std::vector<QDialog*>{&p.app->Fm2()});
+    EXPECT_FALSE(menuInside);
 }
 
 // A request that comes while the windows are still being built (here inside
