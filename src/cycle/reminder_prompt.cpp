@@ -104,6 +104,7 @@ void prepareReminderPrompt(App& app) {
         // The texts are laid out and the title set now, unseen: at the due
         // moment the same texts are written again and change nothing.
         applyCaptionSet(ReminderTexts, app.settings.language, prompt);
+        platform::fitDesignFace(prompt);
         prompt.ensurePolished();
         (void)prompt.winId();
     }

@@ -29,22 +29,32 @@ constexpr std::array<Sample, 2> kSamples{{
 constexpr double kTolerance = 1.02;
 constexpr int kNarrowest = 75;
 
-// Narrows the window's font once, at the window's first polish.
+// The name of the filter that waits to narrow a window's face.
+constexpr const char* kPending = "qv-design-stretch";
+
+void narrow(QWidget& window) {
+    QFont font = window.font();
+    const int stretch = designStretch(font);
+    if (stretch != 100) {
+        font.setStretch(stretch);
+        window.setFont(font);
+    }
+}
+
+// Narrows the window's font once, when the window is first shown: measuring
+// loads the face, which a window nobody has opened yet need not do.
 class DesignStretch : public QObject {
   public:
-    using QObject::QObject;
+    explicit DesignStretch(QWidget& window) : QObject(&window) {
+        setObjectName(QLatin1String(kPending));
+        window.installEventFilter(this);
+    }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Polish && watched == parent()) {
-            auto* window = static_cast<QWidget*>(watched);
-            window->removeEventFilter(this);
-            QFont font = window->font();
-            const int stretch = designStretch(font);
-            if (stretch != 100) {
-                font.setStretch(stretch);
-                window->setFont(font);
-            }
+        if (event->type() == QEvent::Show && watched == parent()) {
+            watched->removeEventFilter(this);
+            narrow(*static_cast<QWidget*>(watched));
             deleteLater();
         }
         return false;
@@ -86,7 +96,15 @@ void useDesignFont(QWidget& window, const QString& face, int pixelSize, bool bol
     QFont font = designFont(face, pixelSize);
     font.setBold(bold);
     window.setFont(font);
-    window.installEventFilter(new DesignStretch(&window));
+    new DesignStretch(window);
+}
+
+void fitDesignFace(QWidget& window) {
+    if (QObject* pending =
+            window.findChild<QObject*>(QLatin1String(kPending), Qt::FindDirectChildrenOnly)) {
+        delete pending;
+        narrow(window);
+    }
 }
 
 }  // namespace qv::platform

@@ -13,11 +13,16 @@ namespace qv::platform {
 // desktop's sans face comes last.
 QFont designFont(const QString& face, int pixelSize);
 
-// Gives the window the design font. When the window is first polished (its
-// fonts are loaded then anyway), a face that came in wider than the design's
-// metrics (the desktop's sans face, where no stand-in is installed) is
-// narrowed to them, so that it fits the controls as the design face does.
+// Gives the window the design font. When the window is first shown, a face
+// that came in wider than the design's metrics (the desktop's sans face,
+// where no stand-in is installed) is narrowed to them, so that it fits the
+// controls as the design face does.
 void useDesignFont(QWidget& window, const QString& face, int pixelSize, bool bold = false);
+
+// Narrows the window's face now rather than at its first showing, for a
+// window that gets ready ahead of time; afterwards, and for a window without
+// the design font, nothing.
+void fitDesignFace(QWidget& window);
 
 // The width, in percent, that brings the font's face to the design's metrics:
 // 100 for a face no wider than the design's.
