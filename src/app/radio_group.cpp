@@ -9,8 +9,11 @@ namespace qv {
 RadioGroup::RadioGroup(const QString& name, QWidget* parent, int columns) : CaptionBox(parent) {
     setObjectName(name);
     auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(8, 4, 8, 4);
-    layout->setSpacing(2);
+    // The items take the whole height under the title: a group of the
+    // designed size leaves no more room than the indicators and texts need.
+    layout->setContentsMargins(8, 0, 8, 0);
+    layout->setHorizontalSpacing(2);
+    layout->setVerticalSpacing(0);
     for (int i = 0; i < 2; ++i) {
         items_[i] = new QRadioButton(this);
         items_[i]->setObjectName(name + QLatin1Char('.') + QString::number(i));

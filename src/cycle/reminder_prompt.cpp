@@ -8,6 +8,7 @@
 #include "exercise/animation.h"
 #include "lang/apply_captions.h"
 #include "lang/caption_sets.h"
+#include "platform/design_font.h"
 #include "platform/dialogs.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
@@ -28,16 +29,15 @@ Tf_rem::Tf_rem(App& app)
     pal.setColor(QPalette::ButtonText, QColor(0, 255, 0));
     pal.setColor(QPalette::Button, QColor(0, 128, 64));
     setPalette(pal);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(16);
-    f.setBold(true);
-    setFont(f);
+    platform::useDesignFont(*this, QStringLiteral("MS Sans Serif"), 16, true);
 
     auto label = [this](const char* name, int top) {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(name));
         l->setGeometry(0, top, 306, 20);
-        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        // Set on its line's foot, so that the descenders stay inside the
+        // line's 20 pixels with a face whose ascent is taller than the design's.
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         return l;
     };
     Label1 = label("Label1", 0);
@@ -45,7 +45,8 @@ Tf_rem::Tf_rem(App& app)
     auto button = [this](const char* name, int left) {
         auto* b = new QPushButton(this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(left, 52, 130, 20);
+        // A pixel taller than designed, for the descenders of the bold face.
+        b->setGeometry(left, 52, 130, 21);
         b->setFlat(true);
         b->setFocusPolicy(Qt::TabFocus);
         return b;
@@ -103,6 +104,7 @@ void prepareReminderPrompt(App& app) {
         // The texts are laid out and the title set now, unseen: at the due
         // moment the same texts are written again and change nothing.
         applyCaptionSet(ReminderTexts, app.settings.language, prompt);
+        platform::fitDesignFace(prompt);
         prompt.ensurePolished();
         (void)prompt.winId();
     }

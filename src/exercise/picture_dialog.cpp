@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "exercise/relaxation_picture.h"
 #include "lang/apply_captions.h"
+#include "platform/design_font.h"
 #include "platform/dialogs.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
@@ -20,6 +21,8 @@ TFm_pic::TFm_pic(App& app)
     setObjectName(QStringLiteral("Fm_pic"));
     setFixedSize(281, 155);
     move(290, 197);
+    // The dialogs' face and size, as the settings dialog that opens this one has.
+    platform::useDesignFont(*this, QStringLiteral("MS Sans Serif"), 11);
     But_pic = new QPushButton(this);
     But_pic->setObjectName(QStringLiteral("But_pic"));
     But_pic->setGeometry(12, 8, 253, 25);

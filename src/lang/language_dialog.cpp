@@ -12,6 +12,7 @@
 #include "exercise/description_panel.h"
 #include "exercise/picture_dialog.h"
 #include "lang/apply_captions.h"
+#include "platform/design_font.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
@@ -25,6 +26,8 @@ TFm_lang::TFm_lang(App& app)
     setObjectName(QStringLiteral("Fm_lang"));
     setFixedSize(220, 135);
     move(306, 183);
+    // The dialogs' face and size, as the settings dialog that opens this one has.
+    platform::useDesignFont(*this, QStringLiteral("MS Sans Serif"), 11);
     setModal(true);
     lan = new RadioGroup(QStringLiteral("lan"), this);
     lan->setGeometry(8, 16, 203, 57);

@@ -63,7 +63,7 @@ TFm2::TFm2(App& app)
 void TFm2::build() {
     setFixedSize(333, 383);
     move(229, 73);
-    setFont(platform::designFont(QStringLiteral("MS Sans Serif"), 11));
+    platform::useDesignFont(*this, QStringLiteral("MS Sans Serif"), 11);
     auto named = [](QWidget* w, const QString& name, int x, int y, int width, int height) {
         w->setObjectName(name);
         w->setGeometry(x, y, width, height);
@@ -97,9 +97,9 @@ void TFm2::build() {
     chbAutorun = new QCheckBox(Panel1);
     named(chbAutorun, QStringLiteral("chbAutorun"), 8, 224, 97, 17);
     RG1 = new RadioGroup(QStringLiteral("RG1"), Panel1, 2);
-    RG1->setGeometry(10, 248, 297, 37);
-    // The group's title takes the top of its 37 pixels: the items get the rest.
-    RG1->layout()->setContentsMargins(8, 0, 8, 0);
+    // Two pixels taller than designed: the title takes the top, and the items
+    // need the height of their indicators below it. Panel1 has the room.
+    RG1->setGeometry(10, 248, 297, 39);
     RG1->setItemIndex(0);
     Button2 = new QPushButton(this);
     named(Button2, QStringLiteral("Button2"), 240, 312, 75, 25);

@@ -157,8 +157,10 @@ TEST(PromptWindow, IsCreatedHiddenWithItsDesignedLook) {
     };
     for (const Control& c : {Control{prompt.Label1, {0, 0, 306, 20}, QPalette::WindowText},
                              Control{prompt.Label2, {0, 20, 306, 20}, QPalette::WindowText},
-                             Control{prompt.begin, {16, 52, 130, 20}, QPalette::ButtonText},
-                             Control{prompt.no, {159, 52, 130, 20}, QPalette::ButtonText}}) {
+                             // A pixel taller than designed: the bold face's
+                             // descenders need it.
+                             Control{prompt.begin, {16, 52, 130, 21}, QPalette::ButtonText},
+                             Control{prompt.no, {159, 52, 130, 21}, QPalette::ButtonText}}) {
         SCOPED_TRACE(c.widget->objectName().toStdString());
         EXPECT_EQ(c.widget->geometry(), c.place);
         EXPECT_TRUE(c.widget->font().bold());
