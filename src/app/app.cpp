@@ -73,12 +73,8 @@ void App::errorBox(const QString& text) {
     services.dialogs.messageBox(text, title(), platform::MsgButtons::Ok, platform::MsgIcon::Error);
 }
 
-void App::runModal(QDialog& dialog) {
-    if (modalRunner) {
-        modalRunner(dialog);
-    } else {
-        dialog.exec();
-    }
+bool App::runModal(QDialog& dialog) {
+    return services.dialogs.modal().run(dialog);
 }
 
 bool App::start() {
@@ -115,6 +111,9 @@ void App::end() {
         return;
     }
     ended_ = true;
+    // Unloading from the tray menu may come while dialogs are open: they
+    // close as cancelled, so nothing they hold is written.
+    services.dialogs.modal().endAll();
     fm_->hide();
     fm_->FormDestroy();
     if (onEnd) {

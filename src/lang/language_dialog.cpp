@@ -25,7 +25,6 @@ TFm_lang::TFm_lang(App& app)
     setObjectName(QStringLiteral("Fm_lang"));
     setFixedSize(220, 135);
     move(306, 183);
-    setModal(true);
     lan = new RadioGroup(QStringLiteral("lan"), this);
     lan->setGeometry(8, 16, 203, 57);
     OK = new QPushButton(QStringLiteral("OK"), this);
