@@ -52,7 +52,8 @@ MsgAnswer QtDialogs::messageBox(const QString& text, const QString& caption, Msg
         return MsgAnswer::Cancel;
     }
     // Closed without a button (the program ending): Cancel.
-    return box.clickedButton() != nullptr && box.standardButton(box.clickedButton()) == QMessageBox::Ok
+    return box.clickedButton() != nullptr &&
+                   box.standardButton(box.clickedButton()) == QMessageBox::Ok
                ? MsgAnswer::Ok
                : MsgAnswer::Cancel;
 }

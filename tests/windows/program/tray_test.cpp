@@ -310,8 +310,8 @@ TEST_P(TrayMenuWhileSettingsOpen, EveryItemDoesWhatItSays) {
         EXPECT_EQ(settingsFiles(p), before);
         // No box opens once the program has ended.
         const size_t boxes = p.dialogs.boxes.size();
-        EXPECT_EQ(p.dialogs.messageBox(QStringLiteral("late"), QString(),
-                                       platform::MsgButtons::Ok, platform::MsgIcon::None),
+        EXPECT_EQ(p.dialogs.messageBox(QStringLiteral("late"), QString(), platform::MsgButtons::Ok,
+                                       platform::MsgIcon::None),
                   platform::MsgAnswer::Cancel);
         EXPECT_EQ(p.dialogs.boxes.size(), boxes);
     }
