@@ -15,7 +15,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import run_scenario, wait_until  # noqa: E402
 from prompt_e2e import ENGLISH, PromptSession  # noqa: E402
 from settings_e2e import EDIT1, OK  # noqa: E402
-from sni_host import StatusNotifierHost  # noqa: E402
+from gi.repository import Gio, GLib  # noqa: E402
+from sni_host import MENU, StatusNotifierHost  # noqa: E402
 from tray_e2e import Session, check  # noqa: E402
 
 # The rest window's close button, a point of the window as the skin places
@@ -77,7 +78,13 @@ class PanelMenu:
         menu = self.host.pump_until("the icon's menu", lambda: self.host.menu_items(self.item))
         ids = [cid for cid, _, label in menu if label == item]
         check(ids, f"no item {item!r} in the panel's menu {menu}")
-        self.host.click(self.item, ids[0])
+        # Sent without waiting for the answer: an item that opens a dialog
+        # answers only when the dialog has closed.
+        service, _ = self.item
+        path = self.host.item_property(self.item, "Menu")
+        self.host.bus.call(service, path, MENU, "Event",
+                           GLib.Variant("(isvu)", (ids[0], "clicked", GLib.Variant("i", 0), 0)),
+                           None, Gio.DBusCallFlags.NONE, -1, None, None)
 
 
 def menu_over_settings(s, menu):
