@@ -19,9 +19,8 @@ from gi.repository import Gio, GLib  # noqa: E402
 from sni_host import MENU, StatusNotifierHost  # noqa: E402
 from tray_e2e import Session, check  # noqa: E402
 
-# The rest window's close button, a point of the window as the skin places
-# it (the client area starts at 4, 23 of it).
-REST_CLOSE = (714 + 8 - 4, 114 + 10 - 23)
+# The middle of the rest window's close button, in its client area.
+REST_CLOSE = (714 + 8, 114 + 10)
 
 
 def stored_interval(s):
@@ -46,7 +45,7 @@ def rest_window(s):
 def type_interval(s, dialog, text):
     x, y, _, _ = s.d.geometry(dialog)
     s.d.click(x + EDIT1[0], y + EDIT1[1])
-    s.d.key("ctrl+a")
+    s.d.key("End", "BackSpace", "BackSpace", "BackSpace")
     s.d.run("xdotool", "type", "--delay", "20", text)
 
 

@@ -466,7 +466,7 @@ TEST(SettingsWindow, PlaceFocusAndTabOrderAndNoWayOutButOkAndCancel) {
         EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_FALSE(d.windowFlags() & Qt::WindowMinMaxButtonsHint);
-        EXPECT_TRUE(d.isModal());
+        EXPECT_TRUE(p.dialogs.modal().running(d));
         for (int i = 0; i < 20; ++i) {
             order.push_back(d.focusWidget()->objectName());
             QTest::keyClick(d.focusWidget(), Qt::Key_Tab);

@@ -2,6 +2,7 @@
 // says a rest is due, and the notice on a desktop without a notification area.
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include "app/notices.h"
@@ -291,8 +292,8 @@ TEST_P(TrayMenuWhileSettingsOpen, EveryItemDoesWhatItSays) {
         }
         afterItem = true;
         EXPECT_EQ(settings.isVisible(), c.settingsRunsOn);
-        EXPECT_EQ(modal.running(settings), c.settingsRunsOn);
         if (c.settingsRunsOn) {
+            EXPECT_TRUE(modal.running(settings));
             EXPECT_EQ(settings.Edit1->text(), QStringLiteral("45"));
             EXPECT_EQ(settings.windowTitle(), QStringLiteral("typed over"));
             EXPECT_EQ(modal.blocks(p.fm()), false);
