@@ -79,7 +79,10 @@ int main(int argc, char** argv) {
 
     qv::App app(
         qv::Services{clock, registry, tray, media, sound, dialogs, footprint, exePath, &instance});
-    app.onEnd = [] { QCoreApplication::quit(); };
+    // Every loop is left, nested ones too. Not quit(): Qt's quit first asks
+    // every window to close, and a window that refuses (the prompt, an open
+    // dialog) would keep the program running.
+    app.onEnd = [] { QCoreApplication::exit(0); };
     if (!app.start()) {
         return 1;
     }

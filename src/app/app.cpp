@@ -81,12 +81,8 @@ void App::errorBox(const QString& text) {
     services.dialogs.messageBox(text, title(), platform::MsgButtons::Ok, platform::MsgIcon::Error);
 }
 
-void App::runModal(QDialog& dialog) {
-    if (modalRunner) {
-        modalRunner(dialog);
-    } else {
-        dialog.exec();
-    }
+bool App::runModal(QDialog& dialog) {
+    return services.dialogs.modal().run(dialog);
 }
 
 bool App::start() {
@@ -166,7 +162,7 @@ void App::answerLaunch() {
 QWidget* App::windowInUse() const {
     // A modal window is the one to be answered first: a box, the font or the
     // open-picture dialog, or the dialog that runs the innermost loop.
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (QWidget* modal = services.dialogs.modal().innermost()) {
         return modal;
     }
     // The main window shown with its empty shape at start-up is not a rest.
@@ -186,6 +182,9 @@ void App::end() {
         return;
     }
     ended_ = true;
+    // Unloading from the tray menu may come while dialogs are open: they
+    // close as cancelled, so nothing they hold is written.
+    services.dialogs.modal().endAll();
     fm_->hide();
     fm_->FormDestroy();
     if (onEnd) {

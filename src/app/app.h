@@ -62,17 +62,19 @@ class App {
     TrayIconControl& tray() { return *tray_; }
     Animation& animation() { return *animation_; }
 
-    // Shows a dialog modally and returns when it has closed. Tests replace
-    // the nested message loop with their own steps.
-    std::function<void(QDialog&)> modalRunner;
-    void runModal(QDialog& dialog);
+    // Shows a dialog modally and returns when it has closed. A dialog that is
+    // already open is brought to the front instead: false, and it is not run
+    // again inside itself.
+    bool runModal(QDialog& dialog);
 
     // Wraps an event handler: an ApplicationError thrown inside it ends the
     // handler and is shown in the application's error box.
     std::function<void()> guard(std::function<void()> handler);
     void errorBox(const QString& text);
 
-    // Called when the main window closes: the program ends.
+    // Called when the main window closes: the program ends. Every open
+    // dialog and box has been closed as cancelled by then; the handlers that
+    // waited on them return after it.
     std::function<void()> onEnd;
     bool ended() const { return ended_; }
     // The main window exists: built, and not yet destroyed.

@@ -85,6 +85,10 @@ void Tf_rem::noClick() {
     const MessageBoxTexts question = messageFor(kRefuseQuestion, language);
     const auto again = dialogs.messageBox(question.text, question.caption,
                                           platform::MsgButtons::OkCancel, platform::MsgIcon::None);
+    // The program was unloaded while the box was up.
+    if (app_.ended()) {
+        return;
+    }
     if (again == platform::MsgAnswer::Ok) {
         beginRest();
         return;
@@ -115,6 +119,10 @@ void showReminderPrompt(App& app) {
     applyCaptionSet(ReminderTexts, app.settings.language, prompt);
     // A prompt the user minimised comes back too: it is there to be seen.
     prompt.setWindowState(prompt.windowState() & ~Qt::WindowMinimized);
+    // Shown while the settings dialog (kept on top) is open, it comes above it.
+    if (!prompt.isVisible()) {
+        platform::stackAboveProgramWindows(prompt);
+    }
     prompt.show();
     prompt.raise();
 }

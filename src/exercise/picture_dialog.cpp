@@ -1,6 +1,5 @@
 #include "exercise/picture_dialog.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QWindow>
 
@@ -58,9 +57,9 @@ void TFm_pic::followLoadedPictureSize() {
 
 void TFm_pic::setVisible(bool visible) {
     // Opened from the settings dialog, which is modal: as that dialog's
-    // transient the picture dialog takes input too, and stays above it.
+    // transient the picture dialog stays above it.
     if (visible && !isVisible()) {
-        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* modal = app_.services.dialogs.modal().innermost();
         create();
         if (QWindow* own = windowHandle()) {
             own->setTransientParent(modal != nullptr && modal != this ? modal->windowHandle()

@@ -28,7 +28,6 @@ TFm_lang::TFm_lang(App& app)
     move(306, 183);
     // The dialogs' face and size, as the settings dialog that opens this one has.
     platform::useDesignFont(*this, QStringLiteral("MS Sans Serif"), 11);
-    setModal(true);
     lan = new RadioGroup(QStringLiteral("lan"), this);
     lan->setGeometry(8, 16, 203, 57);
     OK = new QPushButton(QStringLiteral("OK"), this);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/font_spec.h"
+#include "platform/modal_sessions.h"
 
 namespace qv::platform {
 
@@ -14,10 +15,14 @@ enum class MsgAnswer { Ok, Cancel };
 
 // The modal dialogs the program takes from the system: message boxes without
 // an owner window, the font dialog, the open-picture dialog, and the help
-// viewer. Each returns the user's answer.
+// viewer. Each returns the user's answer. The boxes and dialogs are modal
+// through modal(), as the program's own modal dialogs are; once the program
+// ends, none opens and each returns Cancel.
 class Dialogs {
   public:
     virtual ~Dialogs() = default;
+    // The running modal dialogs, the program's own among them.
+    virtual ModalSessions& modal() = 0;
     virtual MsgAnswer messageBox(const QString& text, const QString& caption, MsgButtons buttons,
                                  MsgIcon icon) = 0;
     // Returns the chosen font, or nothing when the user cancels.

@@ -20,11 +20,8 @@ namespace {
 // down with it); while one of the program's windows is kept on top, so is
 // the dialog, which that window would cover otherwise.
 void keepAboveProgramWindows(QWidget& dialog) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != &dialog && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-            dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-            break;
-        }
+    if (!dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        stackAboveProgramWindows(dialog);
     }
     QWidget* active = QApplication::activeWindow();
     if (active == nullptr || active == &dialog || active->windowHandle() == nullptr) {
@@ -51,13 +48,20 @@ MsgAnswer QtDialogs::messageBox(const QString& text, const QString& caption, Msg
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setEscapeButton(buttons == MsgButtons::OkCancel ? QMessageBox::Cancel : QMessageBox::Ok);
     keepAboveProgramWindows(box);
-    return box.exec() == QMessageBox::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    if (!modal_.run(box)) {
+        return MsgAnswer::Cancel;
+    }
+    // Closed without a button (the program ending): Cancel.
+    return box.clickedButton() != nullptr &&
+                   box.standardButton(box.clickedButton()) == QMessageBox::Ok
+               ? MsgAnswer::Ok
+               : MsgAnswer::Cancel;
 }
 
 std::optional<FontSpec> QtDialogs::chooseFont(const FontSpec& current, int minPt, int maxPt) {
     // Owned by the window in front, as a system dialog is, so it opens above it.
     FontDialog dialog(current, minPt, maxPt, QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted) {
+    if (!modal_.run(dialog) || dialog.result() != QDialog::Accepted) {
         return std::nullopt;
     }
     return dialog.chosen();
@@ -104,7 +108,8 @@ std::optional<QString> QtDialogs::openPicture(const QString& title, const QStrin
                                               const QString& defaultExt) {
     const auto dialog = pictureOpenDialog(title, filter, defaultExt, nullptr);
     keepAboveProgramWindows(*dialog);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+    if (!modal_.run(*dialog) || dialog->result() != QDialog::Accepted ||
+        dialog->selectedFiles().isEmpty()) {
         return std::nullopt;
     }
     return dialog->selectedFiles().constFirst();

@@ -26,8 +26,10 @@ class QtDialogs final : public Dialogs {
     std::optional<QString> openPicture(const QString& title, const QString& filter,
                                        const QString& defaultExt) override;
     void showHelpContents(const QString& helpFile) override;
+    ModalSessions& modal() override { return modal_; }
 
   private:
+    ModalSessions modal_{&ModalSessions::eventLoopUntilHidden};
     // Made at the first request for help, then reused.
     std::unique_ptr<HelpWindow> help_;
 };

@@ -54,7 +54,6 @@ TFm2::TFm2(App& app)
                            Qt::WindowStaysOnTopHint),
       app_(app) {
     setObjectName(QStringLiteral("Fm2"));
-    setModal(true);
     build();
     applyDesignTexts(SettingsDialogTexts, *this);
     FormCreate();
@@ -256,11 +255,21 @@ void TFm2::iOptionClick() {
     TFm& fm = app_.Fm();
     fm.control("nas_1", "nas_1_en")->hide();
     fm.control("nas_2", "nas_2_en")->hide();
+    // Already open (the rest window was shown after it): it comes forward,
+    // and its showing goes on as it was.
+    if (app_.services.dialogs.modal().bringForward(*this)) {
+        return;
+    }
     fm.Tim->setInterval(0);
     openModal();
 }
 
 void TFm2::openModal() {
+    // Already open: it comes forward with what was typed, not labelled again
+    // nor run inside itself.
+    if (app_.services.dialogs.modal().bringForward(*this)) {
+        return;
+    }
     const int32_t language = app_.settings.language;
     applyCaptionSet(ReminderTextsPadded, language, app_.f_rem());
     applyCaptionSet(PictureDialogTexts, language, app_.Fm_pic());

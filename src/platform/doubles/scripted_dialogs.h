@@ -1,9 +1,12 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <QDialog>
 
 #include "platform/dialogs.h"
 #include "platform/doubles/event_log.h"
@@ -15,7 +18,11 @@ namespace qv::platform {
 // the work that a real nested message loop would let through runs: what was
 // posted and every tick due at that moment (on the virtual clock given), or
 // whatever whileBoxShown does in its place. A message box with no queued
-// answer is answered OK.
+// answer is answered OK. Boxes and dialogs run modally as the program's do:
+// each box is a window of its own (named "box", titled with its caption)
+// run through modal(), so a test sees which windows it blocks; the
+// program's own dialogs run whileDialogShown as their loop. Once the
+// program ends, no box opens and each answers Cancel.
 class ScriptedDialogs final : public Dialogs {
   public:
     struct Box {
@@ -26,7 +33,7 @@ class ScriptedDialogs final : public Dialogs {
     };
 
     explicit ScriptedDialogs(EventLog& log, VirtualClock* clock = nullptr)
-        : log_(log), clock_(clock) {}
+        : log_(log), clock_(clock), modal_([this](QDialog& d) { loop(d); }) {}
 
     std::deque<MsgAnswer> answers;
     std::deque<std::optional<FontSpec>> fonts;
@@ -37,12 +44,23 @@ class ScriptedDialogs final : public Dialogs {
     // that needs a box during which nothing at all happens says so by
     // setting this to a function that does nothing.
     std::function<void(const Box&)> whileBoxShown;
+    // Runs while one of the program's own dialogs is up; without it the
+    // dialog closes at once.
+    std::function<void(QDialog&)> whileDialogShown;
+
+    ModalSessions& modal() override { return modal_; }
 
     MsgAnswer messageBox(const QString& text, const QString& caption, MsgButtons buttons,
                          MsgIcon icon) override {
+        if (modal_.ended()) {
+            return MsgAnswer::Cancel;
+        }
         boxes.push_back({text, caption, buttons, icon});
         log_.add("box: " + text.toStdString());
-        nestedLoop(boxes.back());
+        const Box shown = boxes.back();
+        if (!openStandIn(caption, [this, &shown] { nestedLoop(shown); }) || modal_.ended()) {
+            return MsgAnswer::Cancel;
+        }
         if (answers.empty()) {
             return MsgAnswer::Ok;
         }
@@ -58,7 +76,9 @@ class ScriptedDialogs final : public Dialogs {
         log_.add("font dialog");
         fontShown = current;
         fontLimits = {minPt, maxPt};
-        nestedLoop({});
+        if (!openStandIn(QStringLiteral("font"), [this] { nestedLoop({}); }) || modal_.ended()) {
+            return std::nullopt;
+        }
         if (fonts.empty()) {
             return std::nullopt;
         }
@@ -69,7 +89,9 @@ class ScriptedDialogs final : public Dialogs {
     std::optional<QString> openPicture(const QString& title, const QString&,
                                        const QString&) override {
         log_.add("picture dialog: " + title.toStdString());
-        nestedLoop({});
+        if (!openStandIn(title, [this] { nestedLoop({}); }) || modal_.ended()) {
+            return std::nullopt;
+        }
         if (pictures.empty()) {
             return std::nullopt;
         }
@@ -82,7 +104,29 @@ class ScriptedDialogs final : public Dialogs {
         log_.add("help: " + helpFile.toStdString());
     }
 
+    // The box or system dialog now up (its stand-in window), or null.
+    QDialog* shownBox = nullptr;
+
   private:
+    // A window stands for the box or system dialog while it is up.
+    bool openStandIn(const QString& title, const std::function<void()>& whileUp) {
+        QDialog standIn;
+        standIn.setObjectName(QStringLiteral("box"));
+        standIn.setWindowTitle(title);
+        QDialog* outer = std::exchange(shownBox, &standIn);
+        standInLoop_ = whileUp;
+        const bool ran = modal_.run(standIn);
+        shownBox = outer;
+        return ran;
+    }
+    void loop(QDialog& d) {
+        if (d.objectName() == QLatin1String("box") && standInLoop_) {
+            const auto whileUp = std::exchange(standInLoop_, {});
+            whileUp();
+        } else if (whileDialogShown) {
+            whileDialogShown(d);
+        }
+    }
     void nestedLoop(const Box& box) {
         if (whileBoxShown) {
             whileBoxShown(box);
@@ -93,6 +137,8 @@ class ScriptedDialogs final : public Dialogs {
 
     EventLog& log_;
     VirtualClock* clock_;
+    std::function<void()> standInLoop_;
+    ModalSessions modal_;
 };
 
 }  // namespace qv::platform

@@ -22,6 +22,7 @@
 #include "platform/picture_preview.h"
 #include "platform/qt_dialogs.h"
 #include "program_fixture.h"
+#include "settings/settings_dialog.h"
 
 namespace qv::test {
 namespace {
@@ -380,32 +381,36 @@ TEST(PictureDialog, CancelRestoresTheStoredSizeAndOkStoresIt) {
 }
 
 // The settings dialog is modal while it opens the picture dialog: the
-// picture dialog takes clicks all the same, while an ordinary window does not.
+// picture dialog, shown after it, takes clicks all the same, while a window
+// that was on the screen when the settings dialog opened does not.
 TEST(PictureDialog, TakesInputWhileAnotherDialogIsModal) {
     Program p;
     ASSERT_TRUE(p.start());
-    QDialog modal;
-    modal.setWindowModality(Qt::ApplicationModal);
-    modal.show();
-    ASSERT_EQ(QApplication::activeModalWidget(), &modal);
-
     QDialog bystander;
     auto* button = new QPushButton(QStringLiteral("b"), &bystander);
     bool bystanderClicked = false;
     QObject::connect(button, &QPushButton::clicked, [&] { bystanderClicked = true; });
     bystander.show();
-    clickThroughWindow(button);
-    EXPECT_FALSE(bystanderClicked);
 
     TFm_pic& d = p.app->Fm_pic();
-    d.show();
-    EXPECT_TRUE(modal.isVisible());
-    clickThroughWindow(d.Size_pic->item(1));
-    EXPECT_EQ(p.settings().pictureSize, 1);
-    clickThroughWindow(d.Button2);
-    EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(p.settings().pictureSize, 0);
-    modal.hide();
+    bool ran = false;
+    p.whileModal = [&](QDialog& settings) {
+        ran = true;
+        clickThroughWindow(button);
+        EXPECT_FALSE(bystanderClicked);
+        p.app->Fm2().Button3Click();
+        ASSERT_TRUE(d.isVisible());
+        clickThroughWindow(d.Size_pic->item(1));
+        EXPECT_EQ(p.settings().pictureSize, 1);
+        clickThroughWindow(d.Button2);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(p.settings().pictureSize, 0);
+        EXPECT_TRUE(settings.isVisible());
+    };
+    p.app->Fm2().openModal();
+    EXPECT_TRUE(ran);
+    clickThroughWindow(button);
+    EXPECT_TRUE(bystanderClicked);
 }
 
 struct SizeCase {

@@ -90,12 +90,10 @@ class Program {
     bool start() {
         app = std::make_unique<App>(Services{clock, registry, tray, *mediaDevice, sound, dialogs,
                                              footprint, exePath(), &instance});
-        app->modalRunner = [this](QDialog& d) {
-            d.show();
+        dialogs.whileDialogShown = [this](QDialog& d) {
             if (whileModal) {
                 whileModal(d);
             }
-            d.hide();
         };
         if (!app->start()) {
             return false;

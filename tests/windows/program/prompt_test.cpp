@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <ostream>
 
+// Clicks travel through the window as the platform delivers them.
+#define QTEST_QPA_MOUSE_HANDLING
+#include <QTest>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -547,6 +551,63 @@ TEST(SettingsDialogOverThePrompt, PadsItsTextsUntilTheNextShow) {
         EXPECT_EQ(p.tim(), 0);
         expectTexts(prompt, language == 0 ? kRussian : kEnglish);
     }
+}
+
+// The tray's way into the settings dialog leaves the cycle timer running:
+// the prompt that comes meanwhile is seen above that dialog, which stays on
+// top, and takes a real click. Shown when no window is kept on top, it is
+// not kept on top either.
+TEST(SettingsDialogUnderThePrompt, ThePromptComesAboveItAndTakesAClick) {
+    Program p;
+    p.storeBeforeStart({{"rem", 1}, {"e1", 0}});
+    ASSERT_TRUE(p.start());
+    p.clock.advance(kSettled);
+    Tf_rem& prompt = p.app->f_rem();
+    bool begun = false;
+    p.whileModal = [&](QDialog& d) {
+        if (&d != &p.app->Fm2()) {
+            return;
+        }
+        p.clock.advance(kMinute);
+        ASSERT_TRUE(prompt.isVisible());
+        EXPECT_TRUE(prompt.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_FALSE(p.dialogs.modal().blocks(prompt));
+        QTest::mouseClick(prompt.begin, Qt::LeftButton);
+        begun = p.fm().isVisible();
+        EXPECT_FALSE(prompt.isVisible());
+        EXPECT_TRUE(d.isVisible());
+    };
+    p.fm().pokaz_for2->trigger();
+    p.whileModal = nullptr;
+    EXPECT_TRUE(begun);
+    EXPECT_TRUE(p.fm().isVisible());
+
+    p.fm().Image6Click();
+    p.clock.advance(2 * kMinute);
+    ASSERT_TRUE(prompt.isVisible());
+    EXPECT_FALSE(prompt.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// The prompt is on the screen when the refusal's boxes open: they keep it
+// from input, and a click on its button while they are up does nothing.
+TEST(Refusal, ThePromptTakesNoClickWhileItsBoxesAreUp) {
+    Program p;
+    startToPrompt(p, {{"e1", 1}});
+    Tf_rem& prompt = p.app->f_rem();
+    int boxes = 0;
+    p.dialogs.answers = {MsgAnswer::Cancel};
+    p.dialogs.whileBoxShown = [&](const auto&) {
+        ++boxes;
+        EXPECT_TRUE(p.dialogs.modal().blocks(prompt));
+        QTest::mouseClick(prompt.begin, Qt::LeftButton);
+        EXPECT_TRUE(prompt.isVisible());
+    };
+    QTest::mouseClick(prompt.no, Qt::LeftButton);
+    EXPECT_EQ(boxes, 2);
+    EXPECT_FALSE(p.fm().isVisible());
+    EXPECT_FALSE(prompt.isVisible());
+    EXPECT_FALSE(p.dialogs.modal().blocks(prompt));
+    EXPECT_EQ(p.tim(), kMinute);
 }
 
 // The video cannot be reopened: the error box, and the rest does not begin.

@@ -15,6 +15,7 @@
 #include "cycle/reminder_prompt.h"
 #include "exercise/description_panel.h"
 #include "exercise/picture_dialog.h"
+#include "lang/language_dialog.h"
 #include "program_fixture.h"
 #include "settings/settings_dialog.h"
 
@@ -390,6 +391,70 @@ TEST(SettingsExit, OkAndCancelActOnlyAfterTheFocusedFieldPassed) {
 // ---------------------------------------------------------------------------
 // The dialog
 
+// Modal as the program's dialogs are: each keeps from input the windows on
+// the screen when it opened and its owner, a window shown while it is open
+// takes input, and dialogs opened inside one another give back what each
+// took, innermost first.
+TEST(SettingsModal, BlocksWhatWasOnScreenAndGivesItBackInnermostFirst) {
+    Program p;
+    startRest(p, {});
+    TFm& fm = p.fm();
+    TFm2& settings = dialog(p);
+    TFm_lang& lang = p.app->Fm_lang();
+    Tf_rem& prompt = p.app->f_rem();
+    auto& modal = p.dialogs.modal();
+    const std::vector<std::pair<std::string, QWidget*>> windows{
+        {"Fm", &fm}, {"Fm2", &settings}, {"Fm_lang", &lang}, {"f_rem", &prompt}};
+    std::vector<std::string> seen;
+    auto blocked = [&](const std::string& when) {
+        std::string line = when + ":";
+        for (const auto& [name, w] : windows) {
+            if (modal.blocks(*w)) {
+                line += " " + name;
+            }
+        }
+        seen.push_back(line);
+    };
+    p.dialogs.whileBoxShown = [&](const auto&) {
+        blocked("box");
+        showReminderPrompt(*p.app);
+        blocked("box, prompt shown");
+        // The prompt shown later takes a real click; the box's owner would not.
+        click(prompt.begin);
+        EXPECT_FALSE(prompt.isVisible());
+        showReminderPrompt(*p.app);
+    };
+    p.whileModal = [&](QDialog& d) {
+        if (&d == &settings) {
+            blocked("settings");
+            settings.But3Click();
+            blocked("settings again");
+            // A click on the main window, on the screen when the dialog
+            // opened, is not taken.
+            auto* start = static_cast<HotSpot*>(fm.control("St_big_k", "st_big_k_en"));
+            bool started = false;
+            const auto startClick = std::exchange(start->onClick, [&] { started = true; });
+            click(start);
+            start->onClick = startClick;
+            EXPECT_FALSE(started);
+            // Opening it again brings it forward; it does not run inside itself.
+            EXPECT_FALSE(p.app->runModal(settings));
+        } else if (&d == &lang) {
+            blocked("language");
+            p.app->errorBox(QStringLiteral("x"));
+            blocked("language again");
+        }
+    };
+    static_cast<HotSpot*>(fm.control("iOption", "nas_k_en"))->onClick();
+    blocked("closed");
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "settings: Fm", "language: Fm Fm2", "box: Fm Fm2 Fm_lang",
+                        "box, prompt shown: Fm Fm2 Fm_lang", "language again: Fm Fm2",
+                        "settings again: Fm", "closed:"}));
+    EXPECT_FALSE(settings.isVisible());
+    EXPECT_EQ(p.dialogs.modal().innermost(), nullptr);
+}
+
 TEST(SettingsWindow, PlaceFocusAndTabOrderAndNoWayOutButOkAndCancel) {
     Program p;
     startAndSettle(p);
@@ -401,7 +466,7 @@ TEST(SettingsWindow, PlaceFocusAndTabOrderAndNoWayOutButOkAndCancel) {
         EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_FALSE(d.windowFlags() & Qt::WindowMinMaxButtonsHint);
-        EXPECT_TRUE(d.isModal());
+        EXPECT_TRUE(p.dialogs.modal().running(d));
         for (int i = 0; i < 20; ++i) {
             order.push_back(d.focusWidget()->objectName());
             QTest::keyClick(d.focusWidget(), Qt::Key_Tab);

@@ -1,5 +1,8 @@
 // The tray icon: its texts, the clicks on it, its menu, the blinking that
 // says a rest is due, and the notice on a desktop without a notification area.
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include "app/notices.h"
@@ -225,6 +228,104 @@ TEST(TrayMenu, UnreadableCursorStartsARestInstead) {
     EXPECT_EQ(p.tim(), 15000);
     EXPECT_EQ(p.timer1(), 0);
 }
+
+// The settings files, name and contents, to tell that nothing was written.
+std::map<QString, QByteArray> settingsFiles(const Program& p) {
+    std::map<QString, QByteArray> out;
+    for (const QString& dir : {p.dirs_.config, p.dirs_.autostart}) {
+        for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files)) {
+            QFile file(f.filePath());
+            if (file.open(QIODevice::ReadOnly)) {
+                out[f.filePath()] = file.readAll();
+            }
+        }
+    }
+    return out;
+}
+
+enum class Via { Menu, BoxOverSettings };
+
+struct OpenDialogCase {
+    const char* name;
+    const char* item;
+    Via via;
+    bool restShown;
+    bool settingsRunsOn;
+    bool ended;
+};
+
+class TrayMenuWhileSettingsOpen : public ::testing::TestWithParam<OpenDialogCase> {};
+
+// The menu works while the settings dialog is open, whether it pops up from
+// the icon or the host runs its items: Start shows a rest that takes input,
+// Tuning brings the open dialog forward with what was typed and runs no
+// second loop, Close ends the program with every dialog and box closed and
+// nothing written, also from inside a box over the dialog.
+TEST_P(TrayMenuWhileSettingsOpen, EveryItemDoesWhatItSays) {
+    const OpenDialogCase& c = GetParam();
+    Program p;
+    p.storeBeforeStart({{"e1", 0}, {"rem", 1}});
+    startAndSettle(p);
+    const auto before = settingsFiles(p);
+    TFm2& settings = p.app->Fm2();
+    auto& modal = p.dialogs.modal();
+    int loops = 0;
+    bool afterItem = false;
+    p.tray.whileMenuOpen = [&](QMenu* menu) {
+        menu->findChild<QAction*>(QString::fromLatin1(c.item))->trigger();
+    };
+    p.dialogs.whileBoxShown = [&](const platform::ScriptedDialogs::Box&) {
+        p.tray.click(platform::kRightButtonUp);
+    };
+    p.whileModal = [&](QDialog& d) {
+        ASSERT_EQ(&d, &settings);
+        ++loops;
+        settings.Edit1->setFocus();
+        settings.Edit1->setText(QStringLiteral("45"));
+        settings.setWindowTitle(QStringLiteral("typed over"));
+        if (c.via == Via::BoxOverSettings) {
+            // A letter is refused with a box; the menu is used while it is up.
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+            QCoreApplication::sendEvent(settings.Edit1, &key);
+        } else {
+            p.tray.click(platform::kRightButtonUp);
+        }
+        afterItem = true;
+        EXPECT_EQ(settings.isVisible(), c.settingsRunsOn);
+        if (c.settingsRunsOn) {
+            EXPECT_TRUE(modal.running(settings));
+            EXPECT_EQ(settings.Edit1->text(), QStringLiteral("45"));
+            EXPECT_EQ(settings.windowTitle(), QStringLiteral("typed over"));
+            EXPECT_EQ(modal.blocks(p.fm()), false);
+        }
+    };
+    p.fm().pokaz_for2->trigger();
+    EXPECT_TRUE(afterItem);
+    EXPECT_EQ(loops, 1);
+    EXPECT_FALSE(settings.isVisible());
+    EXPECT_EQ(modal.innermost(), nullptr);
+    EXPECT_EQ(p.fm().isVisible(), c.restShown);
+    EXPECT_EQ(p.app->ended(), c.ended);
+    EXPECT_EQ(p.tray.present, !c.ended);
+    if (c.ended) {
+        EXPECT_EQ(settingsFiles(p), before);
+        // No box opens once the program has ended.
+        const size_t boxes = p.dialogs.boxes.size();
+        EXPECT_EQ(p.dialogs.messageBox(QStringLiteral("late"), QString(), platform::MsgButtons::Ok,
+                                       platform::MsgIcon::None),
+                  platform::MsgAnswer::Cancel);
+        EXPECT_EQ(p.dialogs.boxes.size(), boxes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrayMenuWhileSettingsOpen,
+    ::testing::Values(OpenDialogCase{"start", "pokaz", Via::Menu, true, true, false},
+                      OpenDialogCase{"tuning", "pokaz_for2", Via::Menu, false, true, false},
+                      OpenDialogCase{"close", "zakr_for", Via::Menu, false, false, true},
+                      OpenDialogCase{"close_from_a_box", "zakr_for", Via::BoxOverSettings, false,
+                                     false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ShowCase {
     const char* name;

@@ -334,7 +334,7 @@ TEST(MessageBoxFit, EveryMessageShowsItsWholeTextAndCaption) {
         bool seen = false;
         // Runs inside the box's own loop, as soon as the box is up.
         QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<QMessageBox*>(dialogs.modal().innermost());
             if (box == nullptr) {
                 return;
             }
