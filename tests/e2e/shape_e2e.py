@@ -117,6 +117,12 @@ class Skin:
             self.d.screenshot(f"skin_{self.lang}_{button}_{look}_failed")
             raise
 
+    def background_shown(self, shot):
+        """Whether the shot shows the skin's bare background inside the shape."""
+        return all(close(shot.at(*self.screen(p)),
+                         self.background.at(p[0] - CLIENT[0], p[1] - CLIENT[1]))
+                   for p in INSIDE)
+
     def point_at(self, client_point):
         x, y = self.origin[0] + client_point[0], self.origin[1] + client_point[1]
         self.d.run("xdotool", "mousemove", "--sync", str(x), str(y))
@@ -369,9 +375,7 @@ def picture_resting(s, skin_dir):
     word, arrow = sk.centre("start"), (516 + 12, 225 + 11)
     for rest in (1, 2):
         main = rest_by_keyboard(s, icon, AWAY)
-        wait_until("the skin drawn", lambda: all(
-            close(sk.grab().at(*sk.screen(p)), sk.background.at(p[0] - CLIENT[0], p[1] - CLIENT[1]))
-            for p in INSIDE[:3]))
+        wait_until("the skin drawn", lambda: sk.background_shown(sk.grab()))
         # Word and arrow in turn: two clicks at one place would be a double click.
         for n in range(8):
             x, y = word if n % 2 == 0 else arrow

@@ -67,7 +67,10 @@ const Button kButtons[] = {
     {"options_ru", 0, "iOption", {"nas_1"}, {"nas_2"}},
     {"help_en", 1, "help_k_en", {"help_1_en"}, {"help_2_en"}},
     {"start_word_ru", 0, "St_big_k", {"Image5", "Image7"}, {"Image3", "Image8"}},
-    {"start_arrow_en", 1, "st_sm_k_en", {"st_big_1_en", "st_sm_1_en"},
+    {"start_arrow_en",
+     1,
+     "st_sm_k_en",
+     {"st_big_1_en", "st_sm_1_en"},
      {"st_big_2_en", "st_sm_2_en"}},
 };
 
