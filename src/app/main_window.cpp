@@ -9,6 +9,7 @@
 #include "app/hot_spot.h"
 #include "app/options_help_buttons.h"
 #include "app/pictures.h"
+#include "app/pointer_moves.h"
 #include "app/skin_layout.h"
 #include "app/skin_shape.h"
 #include "app/tray_icon.h"
@@ -42,6 +43,7 @@ TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
     t_face->setDeferrable(true);
     buildSkins();
     buildMenu();
+    pointerMoves_ = new PointerMoves(*this, app_.services.tray);
 
     // exeDir keeps the directory of the program's path, with the separator.
     app_.exeDir = app_.exeDir.left(app_.exeDir.lastIndexOf(QLatin1Char('/')) + 1);
@@ -194,6 +196,8 @@ void TFm::Show() {
     }
     show();
     FormShow();
+    // The pointer may rest on the skin: its looks follow it at once.
+    pointerMoves_->shown();
 }
 
 void TFm::Hide() {
@@ -310,6 +314,9 @@ void TFm::Image6Click() {
 
 void TFm::pokazClick() {
     control("Image6", "close_en")->hide();
+    // The hot spot comes back with it, or the close button would be dead
+    // until the pointer crossed the background.
+    control("Label4", "close_k_en")->show();
     control("Pic", "pic_en")->hide();
     control("PB1", "PB1_en")->show();
     app_.store().reloadSettings(kTrayStartLoad);

@@ -14,6 +14,7 @@
 namespace qv {
 
 class App;
+class PointerMoves;
 
 // The main window: two picture skins (Russian and English) on panels of
 // their own, the description boxes, the video panels, the tray menu and the
@@ -97,6 +98,7 @@ class TFm : public QWidget {
     void buildMenu();
 
     App& app_;
+    PointerMoves* pointerMoves_ = nullptr;
     bool emptyShape_ = false;
 };
 

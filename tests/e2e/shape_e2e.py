@@ -117,6 +117,12 @@ class Skin:
             self.d.screenshot(f"skin_{self.lang}_{button}_{look}_failed")
             raise
 
+    def background_shown(self, shot):
+        """Whether the shot shows the skin's bare background inside the shape."""
+        return all(close(shot.at(*self.screen(p)),
+                         self.background.at(p[0] - CLIENT[0], p[1] - CLIENT[1]))
+                   for p in INSIDE)
+
     def point_at(self, client_point):
         x, y = self.origin[0] + client_point[0], self.origin[1] + client_point[1]
         self.d.run("xdotool", "mousemove", "--sync", str(x), str(y))
@@ -278,17 +284,134 @@ def skin(s, lang, skin_dir):
     wait_until("the click to reach the window behind", lambda: clicks(log) == 1)
 
 
+# -- the pointer however it got there ------------------------------------
+
+# Where the main window's client area stands on the screen (a 4-pixel frame
+# and a 19-pixel caption at (4, 6)); known before the window first shows.
+ORIGIN = (8, 29)
+AWAY = (900, 650)  # outside the main window
+
+
+def pointer_to(d, point):
+    d.run("xdotool", "mousemove", "--sync", str(point[0]), str(point[1]))
+
+
+def rest_by_keyboard(s, icon, rest_at):
+    """Starts a rest from the tray menu by its keys, with the pointer placed at
+    rest_at while the menu is open: the window appears under a pointer that
+    does not move. Returns the main window."""
+    menu = s.menu(icon)
+    check(s.d.items(menu)[0] == ("menu item", "Start"), f"the menu reads {s.d.items(menu)}")
+    pointer_to(s.d, rest_at)
+    s.d.key("Down")
+    s.d.key("Return")
+    w = wait_until("the main window", lambda: s.main_window(icon))
+    check(tuple(s.d.geometry(w)[:2]) == ORIGIN, f"the main window at {s.d.geometry(w)[:2]}")
+    return w
+
+
+# How the pointer comes onto the close cross: resting there as the window
+# appears, one move inside it, in from outside the window with one move, or
+# two moves inside it.
+WAYS = {"resting": (), "one_move": ((1, 0),), "from_outside": None,
+        "two_moves": ((1, 0), (0, 1))}
+
+
+def close_cross(s, skin_dir, way):
+    """On the first and on the second rest, however the pointer came onto the
+    cross, the cross shows its hover look and a click closes the rest."""
+    d = s.d
+    sk = Skin(s, skin_dir, "en")
+    sk.origin = ORIGIN
+    icon = s.start()
+    s.past_start_up()
+    cross = sk.centre("close")
+    at = (ORIGIN[0] + cross[0], ORIGIN[1] + cross[1])
+    for rest in (1, 2):
+        main = rest_by_keyboard(s, icon, AWAY if WAYS[way] is None else at)
+        if WAYS[way] is None:
+            pointer_to(d, at)
+        for dx, dy in WAYS[way] or ():
+            d.run("xdotool", "mousemove_relative", "--sync", str(dx), str(dy))
+        sk.wait_look("close", "hover")
+        d.screenshot(f"pointer_close_{way}_{rest}")
+        d.run("xdotool", "click", "1")
+        wait_until(f"rest {rest} to close", lambda: not d.mapped(main), timeout=5)
+        check(s.proc.poll() is None, "the program ended")
+
+
+def start_resting(s, skin_dir):
+    """The window appears under a pointer resting on Start: the button shows
+    its hover look, and a click there steps to the next exercise."""
+    d = s.d
+    sk = Skin(s, skin_dir, "en")
+    sk.origin = ORIGIN
+    icon = s.start()
+    s.past_start_up()
+    word = sk.centre("start")
+    rest_by_keyboard(s, icon, (ORIGIN[0] + word[0], ORIGIN[1] + word[1]))
+    shot = sk.wait_look("start", "hover")
+    box = [(x, y) for x in range(130, 480, 7) for y in range(235, 420, 7)]
+    before = [shot.at(ORIGIN[0] + x, ORIGIN[1] + y) for x, y in box]
+    d.run("xdotool", "click", "1")
+
+    def stepped():
+        now = sk.grab()
+        return [now.at(ORIGIN[0] + x, ORIGIN[1] + y) for x, y in box] != before
+
+    wait_until("the next exercise's text", stepped)
+    sk.wait_look("start", "hover")
+
+
+def picture_resting(s, skin_dir):
+    """The picture window appears under the pointer that gave the last Start
+    click; a click there at once, with no move, ends the rest: on the first
+    and on the second rest."""
+    d = s.d
+    sk = Skin(s, skin_dir, "en")
+    sk.origin = ORIGIN
+    icon = s.start()
+    s.past_start_up()
+    word, arrow = sk.centre("start"), (516 + 12, 225 + 11)
+    for rest in (1, 2):
+        main = rest_by_keyboard(s, icon, AWAY)
+        wait_until("the skin drawn", lambda: sk.background_shown(sk.grab()))
+        # Word and arrow in turn: two clicks at one place would be a double click.
+        for n in range(8):
+            x, y = word if n % 2 == 0 else arrow
+            d.click(ORIGIN[0] + x, ORIGIN[1] + y)
+            if n < 7:
+                sk.wait_look("start", "hover")
+        form1 = wait_until("the picture window", lambda: next(
+            (w for w in d.search("--onlyvisible", "--classname", "^quorvalent$")
+             if d.geometry(w) == (14, 26, 768, 512)), None))
+        d.run("xdotool", "click", "1")
+        wait_until(f"the picture window of rest {rest} to close",
+                   lambda: not d.mapped(form1), timeout=5)
+        wait_until("the main window to go to the tray", lambda: not d.mapped(main))
+
+
 SCENARIOS = {"skin_english": "en", "skin_russian": "ru"}
+POINTER_SCENARIOS = {
+    **{f"pointer_close_{way}": (lambda s, skin_dir, way=way: close_cross(s, skin_dir, way))
+       for way in WAYS},
+    "pointer_start_resting": start_resting,
+    "pointer_picture_resting": picture_resting,
+}
 
 
 def main():
-    if len(sys.argv) < 4 or sys.argv[2] not in SCENARIOS:
-        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
+    if len(sys.argv) < 4 or sys.argv[2] not in {**SCENARIOS, **POINTER_SCENARIOS}:
+        print(__doc__ + "Scenarios: " + ", ".join({**SCENARIOS, **POINTER_SCENARIOS}),
+              file=sys.stderr)
         return 2
     exe = os.path.abspath(sys.argv[1])
     name = sys.argv[2]
     skin_dir = sys.argv[3]
     keep = sys.argv[4] if len(sys.argv) > 4 else None
+    if name in POINTER_SCENARIOS:
+        return run_scenario(name, keep,
+                            lambda d: POINTER_SCENARIOS[name](Session(exe, d), skin_dir))
     return run_scenario(name, keep, lambda d: skin(Session(exe, d), SCENARIOS[name], skin_dir))
 
 
