@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "platform/avi_media_device.h"
+#include "platform/background_work.h"
 #include "platform/cue_player.h"
 #include "platform/footprint.h"
 #include "platform/qt_clock.h"
@@ -66,7 +67,10 @@ int main(int argc, char** argv) {
     qv::platform::CuePlayer sound;
     qv::platform::ProcessFootprint footprint;
 
-    qv::App app(qv::Services{clock, registry, tray, media, sound, dialogs, footprint, exePath});
+    qv::platform::ThreadWork work;
+
+    qv::App app(
+        qv::Services{clock, registry, tray, media, sound, dialogs, footprint, work, exePath});
     app.onEnd = [] { QCoreApplication::quit(); };
     if (!app.start()) {
         return 1;

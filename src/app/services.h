@@ -10,6 +10,7 @@ class MediaDevice;
 class Sound;
 class Dialogs;
 class Footprint;
+class BackgroundWork;
 }  // namespace qv::platform
 
 namespace qv {
@@ -24,6 +25,8 @@ struct Services {
     platform::Sound& sound;
     platform::Dialogs& dialogs;
     platform::Footprint& footprint;
+    // Long work (decoding a chosen photo) away from the user-interface thread.
+    platform::BackgroundWork& work;
     QString executablePath;  // full path of the running program
 };
 

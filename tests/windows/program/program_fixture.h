@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "platform/doubles/event_log.h"
+#include "platform/doubles/queued_work.h"
 #include "platform/doubles/recording_footprint.h"
 #include "platform/doubles/recording_media.h"
 #include "platform/doubles/recording_sound.h"
@@ -56,6 +57,8 @@ class Program {
     platform::RecordingSound sound{log};
     platform::RecordingFootprint footprint;
     platform::ScriptedDialogs dialogs{log, &clock};
+    // Long work waits for the test to run it.
+    platform::QueuedWork work;
     std::unique_ptr<App> app;
     // The video device the program uses: the recorder unless a test gives another.
     platform::MediaDevice* mediaDevice = &media;
@@ -87,7 +90,7 @@ class Program {
     // the start-up tick happen.
     bool start() {
         app = std::make_unique<App>(
-            Services{clock, registry, tray, *mediaDevice, sound, dialogs, footprint, exePath()});
+            Services{clock, registry, tray, *mediaDevice, sound, dialogs, footprint, work, exePath()});
         app->modalRunner = [this](QDialog& d) {
             d.show();
             if (whileModal) {
