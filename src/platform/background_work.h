@@ -77,6 +77,8 @@ class ThreadWork final : public BackgroundWork {
     ThreadWork& operator=(const ThreadWork&) = delete;
 
     std::unique_ptr<Task> start(Job job) override;
+    // Jobs whose result has not been handled yet (run or dropped).
+    size_t unfinished() const { return running_.size(); }
 
   private:
     struct Running {
