@@ -78,9 +78,10 @@ int measure(const QString& path, bool onInterfaceThread) {
     const auto done = [&](const qv::platform::MediaResult<QImage>& picture) {
         readyMs = clock.elapsed();
         longestGap = std::max(longestGap, sinceTick.elapsed());
-        outcome = picture ? QStringLiteral("%1x%2").arg(picture.value().width()).arg(
-                                picture.value().height())
-                          : picture.error();
+        outcome =
+            picture
+                ? QStringLiteral("%1x%2").arg(picture.value().width()).arg(picture.value().height())
+                : picture.error();
         QCoreApplication::quit();
     };
     std::unique_ptr<qv::platform::BackgroundWork::Task> task;

@@ -68,6 +68,13 @@ void onProgress(j_common_ptr cinfo) {
     }
 }
 
+void stopIfCancelled(j_common_ptr cinfo) {
+    const ErrorManager* err = managerOf(cinfo);
+    if (err->cancel != nullptr && err->cancel->load(std::memory_order_relaxed)) {
+        fail(cinfo, kCancelled);
+    }
+}
+
 // Feeds libjpeg from a file a buffer at a time, so that a picture of any
 // size costs the buffer, not the file. libjpeg's own memory source serves
 // pictures already in memory.
@@ -82,6 +89,7 @@ void initFileSource(j_decompress_ptr) {}
 
 boolean fillFileBuffer(j_decompress_ptr cinfo) {
     auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+    stopIfCancelled(reinterpret_cast<j_common_ptr>(cinfo));
     const qint64 n = src->device->read(reinterpret_cast<char*>(src->buffer),
                                        static_cast<qint64>(FileSource::kBufferBytes));
     if (n < 0) {
@@ -201,13 +209,6 @@ bool prepareOutput(j_decompress_ptr cinfo, ErrorManager* err, unsigned denom) {
     cinfo->scale_denom = denom;
     jpeg_calc_output_dimensions(cinfo);
     return true;
-}
-
-void stopIfCancelled(j_common_ptr cinfo) {
-    const ErrorManager* err = managerOf(cinfo);
-    if (err->cancel != nullptr && err->cancel->load(std::memory_order_relaxed)) {
-        fail(cinfo, kCancelled);
-    }
 }
 
 // The next byte of the compressed data; at its end the source fails the
@@ -420,15 +421,16 @@ MediaResult<QImage> decode(const Input& in, const QString& name, const JpegLimit
         const int64_t need = coefficientBytes(&d.cinfo);
         if (need > limits.maxWorkMemory) {
             return Result::failure(failureText(
-                name, QStringLiteral("it is %1 of %2 x %3 pixels, which is decoded only with "
-                                     "all of it in memory at once: %4 MiB, more memory than the "
-                                     "%5 MiB allowed (a baseline picture may be of any size)")
-                          .arg(d.cinfo.progressive_mode ? QStringLiteral("a progressive picture")
-                                                        : QStringLiteral("a picture in several scans"))
-                          .arg(w)
-                          .arg(h)
-                          .arg(mib(need))
-                          .arg(mib(limits.maxWorkMemory))));
+                name,
+                QStringLiteral("it is %1 of %2 x %3 pixels, which is decoded only with "
+                               "all of it in memory at once: %4 MiB, more memory than the "
+                               "%5 MiB allowed (a baseline picture may be of any size)")
+                    .arg(d.cinfo.progressive_mode ? QStringLiteral("a progressive picture")
+                                                  : QStringLiteral("a picture in several scans"))
+                    .arg(w)
+                    .arg(h)
+                    .arg(mib(need))
+                    .arg(mib(limits.maxWorkMemory))));
         }
     }
     const unsigned denom = scaleDenominator(w, h, request.fitWithin);

@@ -146,11 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"scans", [] { return goodJpeg(JpegKind::Progressive); }, fewScans(),
                 "progressive scans"},
         // Refused from its header, with the size, the need and the bound.
-        BadCase{"progressive_above_the_memory_bound",
-                [] { return withDimensions(goodJpeg(JpegKind::Progressive), 20000, 15000, '\xc2'); },
-                {},
-                "a progressive picture of 20000 x 15000 pixels, which is decoded only with all of "
-                "it in memory at once: 859 MiB, more memory than the 256 MiB allowed"}),
+        BadCase{
+            "progressive_above_the_memory_bound",
+            [] { return withDimensions(goodJpeg(JpegKind::Progressive), 20000, 15000, '\xc2'); },
+            {},
+            "a progressive picture of 20000 x 15000 pixels, which is decoded only with all of "
+            "it in memory at once: 859 MiB, more memory than the 256 MiB allowed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Parts and small copies: what is kept, at which size, with the colours of
@@ -247,7 +248,8 @@ QImage busy(int width, int height) {
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            line[x] = qRgb((x * 7 + y) % 256, (y * 5) % 256, ((x / 13 + y / 11) % 2) * 180 + x % 50);
+            line[x] =
+                qRgb((x * 7 + y) % 256, (y * 5) % 256, ((x / 13 + y / 11) % 2) * 180 + x % 50);
         }
     }
     return img;
@@ -360,13 +362,14 @@ TEST(JpegCorner, AnyBaselineSizeLoads) {
                                               {{100, 500}, qRgb(30, 40, 210)},
                                               {{780, 560}, qRgb(240, 240, 240)}};
     for (const auto& [at, want] : probes) {
-        EXPECT_TRUE(near(img.pixel(at), want)) << at.x() << "," << at.y() << std::hex << " "
-                                               << img.pixel(at);
+        EXPECT_TRUE(near(img.pixel(at), want))
+            << at.x() << "," << at.y() << std::hex << " " << img.pixel(at);
     }
 
     const auto whole = loadJpegFile(path);
     ASSERT_FALSE(whole.ok());
-    EXPECT_TRUE(whole.error().contains(QStringLiteral("12000 x 9000 pixels, more than the 100 million")))
+    EXPECT_TRUE(
+        whole.error().contains(QStringLiteral("12000 x 9000 pixels, more than the 100 million")))
         << whole.error().toStdString();
 }
 
@@ -401,6 +404,13 @@ TEST(JpegPart, CancelledDecodeStopsWithAnError) {
         EXPECT_TRUE(result.error().contains(QStringLiteral("stopped")))
             << result.error().toStdString();
     }
+    // Reading a file stops too, the holder's corner as well.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("q.jpg"));
+    ASSERT_TRUE(qv::test::writeFile(path, encodeJpeg(busy(1200, 1000))));
+    const auto result = loadJpegFile(path, {}, {QSize(793, 577), {}, &cancel});
+    ASSERT_FALSE(result.ok());
+    EXPECT_TRUE(result.error().contains(QStringLiteral("stopped"))) << result.error().toStdString();
 }
 
 TEST(JpegFile, LoadsAFileAndAResourceAndNamesAMissingOne) {

@@ -530,23 +530,25 @@ TEST_P(BadPicture, ShowsTheLoadersErrorAndKeepsThePictures) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadPicture,
-    ::testing::Values(
-        BadCase{"not_a_jpeg", [] { return QByteArray("BM6, a bitmap or so it says"); },
-                "not a JPEG picture"},
-        BadCase{"truncated",
-                [] {
-                    const QByteArray j = encodeJpeg(pattern(640, 480), JpegKind::Progressive);
-                    return j.left(j.size() / 2);
-                },
-                "ends before"},
-        // A baseline picture of any size shows its corner; a progressive one
-        // is held whole while it decodes, and this one would not fit.
-        BadCase{"huge_dimensions",
-                [] {
-                    return withDimensions(encodeJpeg(pattern(64, 48), JpegKind::Progressive),
-                                          60000, 60000, '\xc2');
-                },
-                "60000 x 60000"}),
+    ::testing::Values(BadCase{"not_a_jpeg",
+                              [] { return QByteArray("BM6, a bitmap or so it says"); },
+                              "not a JPEG picture"},
+                      BadCase{"truncated",
+                              [] {
+                                  const QByteArray j =
+                                      encodeJpeg(pattern(640, 480), JpegKind::Progressive);
+                                  return j.left(j.size() / 2);
+                              },
+                              "ends before"},
+                      // A baseline picture of any size shows its corner; a progressive one
+                      // is held whole while it decodes, and this one would not fit.
+                      BadCase{"huge_dimensions",
+                              [] {
+                                  return withDimensions(
+                                      encodeJpeg(pattern(64, 48), JpegKind::Progressive), 60000,
+                                      60000, '\xc2');
+                              },
+                              "60000 x 60000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<qint64> holderKeys(Program& p) {

@@ -89,8 +89,8 @@ class Program {
     // Runs the start-up sequence and lets the message loop's first show and
     // the start-up tick happen.
     bool start() {
-        app = std::make_unique<App>(
-            Services{clock, registry, tray, *mediaDevice, sound, dialogs, footprint, work, exePath()});
+        app = std::make_unique<App>(Services{clock, registry, tray, *mediaDevice, sound, dialogs,
+                                             footprint, work, exePath()});
         app->modalRunner = [this](QDialog& d) {
             d.show();
             if (whileModal) {
