@@ -17,6 +17,7 @@
 #include "app/main_window.h"
 #include "platform/avi_media_device.h"
 #include "platform/doubles/event_log.h"
+#include "platform/doubles/queued_work.h"
 #include "platform/doubles/recording_footprint.h"
 #include "platform/doubles/recording_sound.h"
 #include "platform/doubles/recording_tray.h"
@@ -47,7 +48,8 @@ void measure(int64_t hiddenMs) {
     qv::platform::RecordingSound sound{log};
     qv::platform::RecordingFootprint footprint;
     qv::platform::ScriptedDialogs dialogs{log, &clock};
-    qv::App app(qv::Services{clock, registry, tray, media, sound, dialogs, footprint,
+    qv::platform::QueuedWork work;
+    qv::App app(qv::Services{clock, registry, tray, media, sound, dialogs, footprint, work,
                              bin + QStringLiteral("/quorvalent")});
     if (!app.start()) {
         std::printf("start-up failed\n");

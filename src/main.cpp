@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "platform/avi_media_device.h"
+#include "platform/background_work.h"
 #include "platform/cue_player.h"
 #include "platform/footprint.h"
 #include "platform/qt_clock.h"
@@ -77,8 +78,10 @@ int main(int argc, char** argv) {
     qv::platform::CuePlayer sound;
     qv::platform::ProcessFootprint footprint;
 
-    qv::App app(
-        qv::Services{clock, registry, tray, media, sound, dialogs, footprint, exePath, &instance});
+    qv::platform::ThreadWork work;
+
+    qv::App app(qv::Services{clock, registry, tray, media, sound, dialogs, footprint, work, exePath,
+                             &instance});
     // Every loop is left, nested ones too. Not quit(): Qt's quit first asks
     // every window to close, and a window that refuses (the prompt, an open
     // dialog) would keep the program running.

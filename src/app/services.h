@@ -11,6 +11,7 @@ class Sound;
 class Dialogs;
 class Footprint;
 class SessionInstance;
+class BackgroundWork;
 }  // namespace qv::platform
 
 namespace qv {
@@ -25,6 +26,8 @@ struct Services {
     platform::Sound& sound;
     platform::Dialogs& dialogs;
     platform::Footprint& footprint;
+    // Long work (decoding a chosen photo) away from the user-interface thread.
+    platform::BackgroundWork& work;
     QString executablePath;  // full path of the running program
     // The session's one running copy, when the program checks for one.
     platform::SessionInstance* instance = nullptr;

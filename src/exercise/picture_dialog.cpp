@@ -74,13 +74,37 @@ void TFm_pic::closeEvent(QCloseEvent* event) {
 }
 
 void TFm_pic::But_picClick() {
+    if (loading_) {
+        return;
+    }
     const std::optional<QString> file = app_.services.dialogs.openPicture(
         tableText(kPictureOpenTitle), tableText(kPictureOpenFilter),
         tableText(kPictureDefaultExtension));
     if (!file) {
         return;
     }
-    loadRelaxationPicture(app_, *file);
+    // One choice at a time: the button waits for the decode, which a large
+    // photo makes long, while everything else goes on.
+    showLoading(true);
+    using Picture = platform::MediaResult<QImage>;
+    loading_ = app_.services.work.run<Picture>(
+        [path = *file](const platform::BackgroundWork::Cancel& cancel) {
+            return decodeRelaxationPicture(path, &cancel);
+        },
+        [this](const Picture& picture) {
+            loading_.reset();
+            showLoading(false);
+            app_.guard([this, &picture] { applyRelaxationPicture(app_, picture); })();
+        });
+}
+
+void TFm_pic::showLoading(bool on) {
+    But_pic->setEnabled(!on);
+    if (on) {
+        setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+    }
 }
 
 void TFm_pic::Button1Click() {

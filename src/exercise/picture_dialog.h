@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 #include <QPushButton>
 
 #include "app/radio_group.h"
+#include "platform/background_work.h"
 
 namespace qv {
 
@@ -16,8 +19,11 @@ class TFm_pic : public QDialog {
     explicit TFm_pic(App& app);
 
     void FormCreate();
-    // Runs the open-picture dialog; the chosen file goes into the holders.
+    // Runs the open-picture dialog; the chosen file is decoded away from the
+    // user-interface thread, then goes into the holders.
     void But_picClick();
+    // A chosen file is being decoded: the button waits, the pointer says so.
+    bool loadingPicture() const { return loading_ != nullptr; }
     void Button1Click();
     void Button2Click();
     // The size choice shows the value a load put into the settings.
@@ -36,7 +42,11 @@ class TFm_pic : public QDialog {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void showLoading(bool on);
+
     App& app_;
+    // The decode under way; dropped with the dialog, which stops it.
+    std::unique_ptr<platform::BackgroundWork::Task> loading_;
 };
 
 }  // namespace qv

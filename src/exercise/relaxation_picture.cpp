@@ -19,14 +19,18 @@ void showRelaxationPicture(App& app) {
     app.Form1().Show();
 }
 
-void loadRelaxationPicture(App& app, const QString& path) {
+platform::MediaResult<QImage> decodeRelaxationPicture(const QString& path,
+                                                      const std::atomic<bool>* cancel) {
     // One decode serves the three holders: they show the same picture, and
     // only its top-left corner, so a large photo costs no more than that.
-    auto image = platform::loadJpegFile(path, {}, {kLargestPictureHolder, {}, nullptr});
+    return platform::loadJpegFile(path, {}, {kLargestPictureHolder, {}, cancel});
+}
+
+void applyRelaxationPicture(App& app, const platform::MediaResult<QImage>& image) {
     if (!image) {
         throw platform::ApplicationError(image.error());
     }
-    const QPixmap picture = QPixmap::fromImage(std::move(image.value()));
+    const QPixmap picture = QPixmap::fromImage(image.value());
     TFm& fm = app.Fm();
     fm.Pic->setPixmap(picture);
     fm.pic_en->setPixmap(picture);

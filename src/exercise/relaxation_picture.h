@@ -1,7 +1,12 @@
 #pragma once
 
+#include <atomic>
+
+#include <QImage>
 #include <QSize>
 #include <QString>
+
+#include "platform/media_result.h"
 
 namespace qv {
 
@@ -16,10 +21,16 @@ void showRelaxationPicture(App& app);
 // unscaled from the top-left corner, so nothing beyond this is ever seen.
 inline constexpr QSize kLargestPictureHolder(793, 577);
 
-// Puts a JPEG file of the user's into the three picture holders, the
-// in-frame ones first, each at once, also while it is shown. A file that
-// cannot be decoded throws ApplicationError with the loader's text, and no
-// holder changes.
-void loadRelaxationPicture(App& app, const QString& path);
+// Decodes a JPEG file of the user's for the picture holders: only the part
+// that the largest of them shows. Touches nothing of the program's, so it
+// runs away from the user-interface thread; `cancel` stops it.
+platform::MediaResult<QImage> decodeRelaxationPicture(const QString& path,
+                                                      const std::atomic<bool>* cancel);
+
+// Puts a decoded picture into the three picture holders, the in-frame ones
+// first, each at once, also while it is shown. A picture that could not be
+// decoded throws ApplicationError with the loader's text, and no holder
+// changes.
+void applyRelaxationPicture(App& app, const platform::MediaResult<QImage>& picture);
 
 }  // namespace qv

@@ -4,8 +4,10 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <QFile>
+#include <QIODevice>
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jerror.h>
@@ -66,12 +68,94 @@ void onProgress(j_common_ptr cinfo) {
     }
 }
 
-bool readHeader(j_decompress_ptr cinfo, ErrorManager* err, const unsigned char* data,
-                unsigned long size) {
+void stopIfCancelled(j_common_ptr cinfo) {
+    const ErrorManager* err = managerOf(cinfo);
+    if (err->cancel != nullptr && err->cancel->load(std::memory_order_relaxed)) {
+        fail(cinfo, kCancelled);
+    }
+}
+
+// Feeds libjpeg from a file a buffer at a time, so that a picture of any
+// size costs the buffer, not the file. libjpeg's own memory source serves
+// pictures already in memory.
+struct FileSource {
+    static constexpr size_t kBufferBytes = 64 * 1024;
+    jpeg_source_mgr pub;
+    QIODevice* device;
+    JOCTET buffer[kBufferBytes];
+};
+
+void initFileSource(j_decompress_ptr) {}
+
+boolean fillFileBuffer(j_decompress_ptr cinfo) {
+    auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+    stopIfCancelled(reinterpret_cast<j_common_ptr>(cinfo));
+    const qint64 n = src->device->read(reinterpret_cast<char*>(src->buffer),
+                                       static_cast<qint64>(FileSource::kBufferBytes));
+    if (n < 0) {
+        ERREXIT(cinfo, JERR_FILE_READ);
+    }
+    if (n == 0) {
+        // As libjpeg's own sources do: warn (which fails, see onMessage),
+        // and should the warning return, end the data with a fake EOI.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        src->pub.next_input_byte = src->buffer;
+        src->pub.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = static_cast<size_t>(n);
+    return TRUE;
+}
+
+void skipFileData(j_decompress_ptr cinfo, long count) {
+    jpeg_source_mgr* src = cinfo->src;
+    if (count <= 0) {
+        return;
+    }
+    auto left = static_cast<size_t>(count);
+    while (left > src->bytes_in_buffer) {
+        left -= src->bytes_in_buffer;
+        src->bytes_in_buffer = 0;
+        (*src->fill_input_buffer)(cinfo);
+    }
+    src->next_input_byte += left;
+    src->bytes_in_buffer -= left;
+}
+
+void termFileSource(j_decompress_ptr) {}
+
+void useFileSource(j_decompress_ptr cinfo, FileSource* src, QIODevice* device) {
+    src->pub.init_source = initFileSource;
+    src->pub.fill_input_buffer = fillFileBuffer;
+    src->pub.skip_input_data = skipFileData;
+    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.term_source = termFileSource;
+    src->pub.next_input_byte = nullptr;
+    src->pub.bytes_in_buffer = 0;
+    src->device = device;
+    cinfo->src = &src->pub;
+}
+
+// Where the compressed bytes come from: memory, or a file through `file`.
+struct Input {
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    FileSource* file = nullptr;
+    QIODevice* device = nullptr;
+};
+
+bool readHeader(j_decompress_ptr cinfo, ErrorManager* err, const Input& in) {
     if (setjmp(err->jump) != 0) {
         return false;
     }
-    jpeg_mem_src(cinfo, data, size);
+    if (in.file != nullptr) {
+        useFileSource(cinfo, in.file, in.device);
+    } else {
+        jpeg_mem_src(cinfo, in.data, static_cast<unsigned long>(in.size));
+    }
     jpeg_read_header(cinfo, TRUE);
     return true;
 }
@@ -127,41 +211,125 @@ bool prepareOutput(j_decompress_ptr cinfo, ErrorManager* err, unsigned denom) {
     return true;
 }
 
-// Decodes every row; the rows and columns that the image has room for are kept.
+// The next byte of the compressed data; at its end the source fails the
+// decode as a premature end.
+int nextByte(j_decompress_ptr cinfo) {
+    jpeg_source_mgr* src = cinfo->src;
+    if (src->bytes_in_buffer == 0) {
+        stopIfCancelled(reinterpret_cast<j_common_ptr>(cinfo));
+        (*src->fill_input_buffer)(cinfo);
+    }
+    --src->bytes_in_buffer;
+    return *src->next_input_byte++;
+}
+
+// Passes over entropy-coded data (with its stuffed zero bytes) and fill
+// bytes to the next marker, and returns its code.
+int nextMarker(j_decompress_ptr cinfo) {
+    jpeg_source_mgr* src = cinfo->src;
+    for (;;) {
+        stopIfCancelled(reinterpret_cast<j_common_ptr>(cinfo));
+        if (src->bytes_in_buffer == 0) {
+            (*src->fill_input_buffer)(cinfo);
+        }
+        const auto* ff = static_cast<const JOCTET*>(
+            std::memchr(src->next_input_byte, 0xFF, src->bytes_in_buffer));
+        if (ff == nullptr) {
+            src->next_input_byte += src->bytes_in_buffer;
+            src->bytes_in_buffer = 0;
+            continue;
+        }
+        const auto passed = static_cast<size_t>(ff - src->next_input_byte) + 1;
+        src->next_input_byte += passed;
+        src->bytes_in_buffer -= passed;
+        int c = 0;
+        do {
+            c = nextByte(cinfo);
+        } while (c == 0xFF);
+        if (c != 0) {
+            return c;
+        }
+    }
+}
+
+// Reads the rest of a picture whose decode stopped early, without decoding
+// it, up to its end marker: a file that breaks off is refused all the same,
+// at the cost of reading it rather than of decoding it.
+bool readToEnd(j_decompress_ptr cinfo, ErrorManager* err) {
+    if (setjmp(err->jump) != 0) {
+        return false;
+    }
+    if (jpeg_input_complete(cinfo)) {
+        return true;
+    }
+    // The entropy decoder may have met a marker already.
+    int marker = cinfo->unread_marker;
+    for (;; marker = 0) {
+        if (marker == 0) {
+            marker = nextMarker(cinfo);
+        }
+        if (marker == JPEG_EOI) {
+            return true;
+        }
+        const bool standalone = (marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7) ||
+                                marker == 0xD8 /* SOI */ || marker == 0x01 /* TEM */;
+        if (standalone) {
+            continue;
+        }
+        // A marker segment (tables, another scan's header): its length
+        // counts the two length bytes.
+        const int high = nextByte(cinfo);
+        const long length = (static_cast<long>(high) << 8) | nextByte(cinfo);
+        if (length < 2) {
+            fail(reinterpret_cast<j_common_ptr>(cinfo), JERR_BAD_LENGTH);
+        }
+        (*cinfo->src->skip_input_data)(cinfo, length - 2);
+    }
+}
+
+// Decodes the rows and columns that the image has room for; the rows below
+// are left undecoded, and the rest of the file is only read.
 bool decodeRows(j_decompress_ptr cinfo, ErrorManager* err, unsigned char* bits, size_t stride,
                 QSize kept) {
     if (setjmp(err->jump) != 0) {
         return false;
     }
     const bool cmyk = isCmyk(cinfo);
+    // A picture in several scans is read whole here (its coefficients
+    // within maxWorkMemory); one in a single scan is read as its rows are.
     jpeg_start_decompress(cinfo);
     const auto keptWidth = static_cast<JDIMENSION>(kept.width());
     const auto keptHeight = static_cast<JDIMENSION>(kept.height());
-    const bool direct =
-        !cmyk && keptWidth == cinfo->output_width && keptHeight == cinfo->output_height;
+    if (keptWidth < cinfo->output_width) {
+        // Columns beyond are not transformed, nor upsampled: the output
+        // becomes the kept width (the entropy decoder still reads them).
+        JDIMENSION xoffset = 0;
+        JDIMENSION width = keptWidth;
+        jpeg_crop_scanline(cinfo, &xoffset, &width);
+    }
+    const bool direct = !cmyk && keptWidth == cinfo->output_width;
     JSAMPARRAY scratch = nullptr;
     if (!direct) {
         scratch = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                               cinfo->output_width * 4, 1);
     }
-    while (cinfo->output_scanline < cinfo->output_height) {
-        const JDIMENSION y = cinfo->output_scanline;
-        unsigned char* line = y < keptHeight ? bits + stride * y : nullptr;
+    while (cinfo->output_scanline < keptHeight) {
+        unsigned char* line = bits + stride * cinfo->output_scanline;
         if (direct) {
             JSAMPROW row = line;
             jpeg_read_scanlines(cinfo, &row, 1);
             continue;
         }
         jpeg_read_scanlines(cinfo, scratch, 1);
-        if (line == nullptr) {
-            continue;
-        }
         if (cmyk) {
             cmykToRgb32(scratch[0], keptWidth, cinfo->saw_Adobe_marker,
                         reinterpret_cast<uint32_t*>(line));
         } else {
             std::memcpy(line, scratch[0], static_cast<size_t>(keptWidth) * 4);
         }
+    }
+    if (cinfo->output_scanline < cinfo->output_height) {
+        return readToEnd(cinfo, err);
     }
     jpeg_finish_decompress(cinfo);
     return true;
@@ -174,6 +342,8 @@ QString reason(const ErrorManager& err) {
             return QStringLiteral("it is not a JPEG picture");
         case JWRN_JPEG_EOF:
             return QStringLiteral("the file ends before the picture is complete");
+        case JERR_FILE_READ:
+            return QStringLiteral("the file cannot be read");
         case kCancelled:
             return QStringLiteral("reading it was stopped");
         case kTooManyScans:
@@ -194,6 +364,24 @@ QString failureText(const QString& name, const QString& why) {
     return QStringLiteral("Cannot show the picture \"%1\": %2.").arg(name, why);
 }
 
+int64_t mib(int64_t bytes) {
+    return (bytes + (1 << 20) - 1) >> 20;
+}
+
+// The whole-image coefficient buffer that libjpeg allocates for a picture in
+// several scans (one 64-coefficient block of 2-byte values per 8 x 8 pixels
+// of each component, rounded up to whole sampling units).
+int64_t coefficientBytes(j_decompress_ptr cinfo) {
+    int64_t blocks = 0;
+    for (int c = 0; c < cinfo->num_components; ++c) {
+        const jpeg_component_info& comp = cinfo->comp_info[c];
+        const auto roundUp = [](int64_t n, int64_t unit) { return (n + unit - 1) / unit * unit; };
+        blocks += roundUp(comp.width_in_blocks, comp.h_samp_factor) *
+                  roundUp(comp.height_in_blocks, comp.v_samp_factor);
+    }
+    return blocks * static_cast<int64_t>(sizeof(JBLOCK));
+}
+
 // Owns the decompressor so that every way out of decodeJpeg releases it.
 struct Decompressor {
     jpeg_decompress_struct cinfo{};
@@ -207,45 +395,67 @@ struct Decompressor {
         err.cancel = cancel;
         jpeg_create_decompress(&cinfo);
         cinfo.progress = &err.progress;
-        cinfo.mem->max_memory_to_use = limits.maxWorkMemory;
+        // The coefficients are checked against the bound before they are
+        // asked for, with a clear text; libjpeg's own limit, with room for
+        // its row buffers, is the backstop.
+        cinfo.mem->max_memory_to_use = limits.maxWorkMemory + 32L * 1024 * 1024;
     }
     ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
 };
 
-}  // namespace
-
-MediaResult<QImage> decodeJpeg(const unsigned char* data, size_t size, const QString& name,
-                               const JpegLimits& limits) {
-    return decodeJpeg(data, size, name, limits, JpegRequest{});
-}
-
-MediaResult<QImage> decodeJpeg(const unsigned char* data, size_t size, const QString& name,
-                               const JpegLimits& limits, const JpegRequest& request) {
+MediaResult<QImage> decode(const Input& in, const QString& name, const JpegLimits& limits,
+                           const JpegRequest& request) {
     using Result = MediaResult<QImage>;
     // The decompressor and the image are created before, and outlive, every
     // setjmp inside readHeader, prepareOutput and decodeRows.
     Decompressor d(limits, request.cancel);
     QImage image;
-    if (!readHeader(&d.cinfo, &d.err, data, size)) {
+    if (!readHeader(&d.cinfo, &d.err, in)) {
         return Result::failure(failureText(name, reason(d.err)));
     }
     const int64_t w = d.cinfo.image_width;
     const int64_t h = d.cinfo.image_height;
-    if (w * h > limits.maxPixels) {
-        return Result::failure(failureText(
-            name, QStringLiteral("the picture is %1 x %2 pixels, more than the %3 million allowed")
-                      .arg(w)
-                      .arg(h)
-                      .arg(static_cast<double>(limits.maxPixels) / 1e6)));
+    if (jpeg_has_multiple_scans(&d.cinfo)) {
+        const int64_t need = coefficientBytes(&d.cinfo);
+        if (need > limits.maxWorkMemory) {
+            return Result::failure(failureText(
+                name,
+                QStringLiteral("it is %1 of %2 x %3 pixels, which is decoded only with "
+                               "all of it in memory at once: %4 MiB, more memory than the "
+                               "%5 MiB allowed (a baseline picture may be of any size)")
+                    .arg(d.cinfo.progressive_mode ? QStringLiteral("a progressive picture")
+                                                  : QStringLiteral("a picture in several scans"))
+                    .arg(w)
+                    .arg(h)
+                    .arg(mib(need))
+                    .arg(mib(limits.maxWorkMemory))));
+        }
     }
-    if (!prepareOutput(&d.cinfo, &d.err, scaleDenominator(w, h, request.fitWithin))) {
+    const unsigned denom = scaleDenominator(w, h, request.fitWithin);
+    if (!prepareOutput(&d.cinfo, &d.err, denom)) {
         return Result::failure(failureText(name, reason(d.err)));
     }
     QSize kept(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height));
     if (!request.keepTopLeft.isEmpty()) {
         kept = kept.boundedTo(request.keepTopLeft);
+    }
+    if (static_cast<int64_t>(kept.width()) * kept.height() > limits.maxPixels) {
+        const QString allowed = QStringLiteral("the %1 million allowed")
+                                    .arg(static_cast<double>(limits.maxPixels) / 1e6);
+        return Result::failure(failureText(
+            name, denom == 1
+                      ? QStringLiteral("the picture is %1 x %2 pixels, more than %3")
+                            .arg(w)
+                            .arg(h)
+                            .arg(allowed)
+                      : QStringLiteral("the picture is %1 x %2 pixels: even at 1/%3 of its size "
+                                       "more than %4")
+                            .arg(w)
+                            .arg(h)
+                            .arg(denom)
+                            .arg(allowed)));
     }
     image = QImage(kept, QImage::Format_RGB32);
     if (image.isNull()) {
@@ -259,6 +469,21 @@ MediaResult<QImage> decodeJpeg(const unsigned char* data, size_t size, const QSt
     return image;
 }
 
+}  // namespace
+
+MediaResult<QImage> decodeJpeg(const unsigned char* data, size_t size, const QString& name,
+                               const JpegLimits& limits) {
+    return decodeJpeg(data, size, name, limits, JpegRequest{});
+}
+
+MediaResult<QImage> decodeJpeg(const unsigned char* data, size_t size, const QString& name,
+                               const JpegLimits& limits, const JpegRequest& request) {
+    Input in;
+    in.data = data;
+    in.size = size;
+    return decode(in, name, limits, request);
+}
+
 MediaResult<QImage> decodeJpeg(const QByteArray& data, const QString& name,
                                const JpegLimits& limits) {
     return decodeJpeg(reinterpret_cast<const unsigned char*>(data.constData()),
@@ -267,31 +492,18 @@ MediaResult<QImage> decodeJpeg(const QByteArray& data, const QString& name,
 
 MediaResult<QImage> loadJpegFile(const QString& path, const JpegLimits& limits,
                                  const JpegRequest& request) {
-    using Result = MediaResult<QImage>;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return Result::failure(failureText(
+        return MediaResult<QImage>::failure(failureText(
             path, QStringLiteral("the file cannot be opened (%1)").arg(file.errorString())));
     }
-    const qint64 size = file.size();
-    if (size > limits.maxFileBytes) {
-        return Result::failure(failureText(
-            path, QStringLiteral("the file is larger than %1 MiB").arg(limits.maxFileBytes >> 20)));
-    }
-    // Mapping spares a copy of the compressed bytes; resources and special
-    // files that cannot be mapped are read.
-    if (size > 0) {
-        if (const uchar* mapped = file.map(0, size)) {
-            return decodeJpeg(mapped, static_cast<size_t>(size), path, limits, request);
-        }
-    }
-    const QByteArray bytes = file.read(limits.maxFileBytes + 1);
-    if (bytes.size() > limits.maxFileBytes) {
-        return Result::failure(failureText(
-            path, QStringLiteral("the file is larger than %1 MiB").arg(limits.maxFileBytes >> 20)));
-    }
-    return decodeJpeg(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                      static_cast<size_t>(bytes.size()), path, limits, request);
+    // The buffer is the source's, next to the decompressor rather than on
+    // the stack of any function that libjpeg may leave by longjmp.
+    const auto source = std::make_unique<FileSource>();
+    Input in;
+    in.file = source.get();
+    in.device = &file;
+    return decode(in, path, limits, request);
 }
 
 }  // namespace qv::platform

@@ -14,28 +14,34 @@
 namespace qv::platform {
 
 // Bounds that keep a hostile or broken picture from taking the program's
-// memory or time. The pixel bound is checked before any pixel is allocated.
+// memory or time. Both memory bounds are checked from the header, before
+// anything is allocated.
 struct JpegLimits {
+    // The decoded pixels kept (after scaling down and cutting to the part
+    // asked for): a corner of a picture of any size is within it.
     int64_t maxPixels = 100'000'000;
-    // libjpeg's own working memory (a progressive picture keeps all its
-    // coefficients); above it the decode fails instead of growing.
+    // A picture stored in several scans (progressive) is decoded only once
+    // all of it is in memory: its coefficients, about 3 bytes a pixel for
+    // colour photos (6 without chroma subsampling, 2 for grey), must fit
+    // here, so 256 MiB takes some 85 million pixels. A baseline picture
+    // needs none of this, whatever its size.
     long maxWorkMemory = 256L * 1024 * 1024;
     // A progressive picture with thousands of tiny scans costs minutes of CPU.
     int maxScans = 500;
-    // Files above this are refused before they are read.
-    int64_t maxFileBytes = 256LL * 1024 * 1024;
 };
 
 // What a caller keeps of a picture. A holder that shows a picture unscaled
 // from its corner needs only that corner; a preview needs a small copy.
 struct JpegRequest {
-    // Keep at most this top-left part (the whole picture when empty). The
-    // rest is still decoded, so a damaged or cut-off file fails as before.
+    // Keep at most this top-left part (the whole picture when empty). Rows
+    // below it are not decoded, nor columns beyond it; the rest of the file
+    // is still read to its end, so a cut-off file fails as before.
     QSize keepTopLeft;
     // Decode at 1/2, 1/4 or 1/8 of the size where the picture, scaled to
     // fit this box, would need no more (natural size when empty).
     QSize fitWithin;
-    // Polled while decoding: once true, the decode stops with an error.
+    // Polled while decoding and reading: once true, the work stops with an
+    // error within a row of pixels or a buffer of the file.
     const std::atomic<bool>* cancel = nullptr;
 };
 
@@ -52,6 +58,9 @@ MediaResult<QImage> decodeJpeg(const unsigned char* data, size_t size, const QSt
                                const JpegLimits& limits, const JpegRequest& request);
 
 // Reads and decodes a JPEG file; a path starting with ":/" is a Qt resource.
+// The file is read a buffer at a time, never held whole, so its size is no
+// bound: what it costs is what the request keeps (and, for a progressive
+// picture, its coefficients).
 MediaResult<QImage> loadJpegFile(const QString& path, const JpegLimits& limits = {},
                                  const JpegRequest& request = {});
 

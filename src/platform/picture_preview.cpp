@@ -60,8 +60,12 @@ void PicturePreview::showFile(const QString& path) {
     // posted result; the widget joins it before it goes, and a result still
     // waiting then goes with the widget.
     worker_ = std::thread([this, path, generation] {
+        // Scaled down in the decoder (at most 8 times), a photo of a billion
+        // pixels still fits; a header that claims more is refused from it.
+        JpegLimits limits;
+        limits.maxPixels = 16'000'000;
         QCoreApplication::postEvent(
-            this, new DecodedEvent(generation, loadJpegFile(path, {}, {{}, kBox, &cancel_})));
+            this, new DecodedEvent(generation, loadJpegFile(path, limits, {{}, kBox, &cancel_})));
     });
 }
 

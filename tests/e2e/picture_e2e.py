@@ -158,7 +158,56 @@ def picture_dialog_over_settings(s):
     check(s.proc.poll() is None, "the program ended")
 
 
+def orange(pixels):
+    """Every pixel the top of an orange-to-purple gradient."""
+    return all(p and p[0] > 200 and 100 < p[1] < 190 and p[2] < 70
+               for row in pixels for p in row)
+
+
+def large_photo_in_picture_window(s):
+    """A 24-megapixel progressive photo chosen through the real dialogs goes
+    into the picture window, its top-left corner unscaled."""
+    icon = s.start()
+    photo = os.path.join(s.d.work, "large.jpg")
+    s.d.run("convert", "-size", "6000x4000", "gradient:orange-purple", "-interlace", "JPEG",
+            "-quality", "85", photo)
+    s.past_start_up()
+    menu = s.menu(icon)
+    s.d.choose(menu, "Tuning")
+    fm2 = wait_until("the settings dialog", lambda: window_sized(s, icon, 333, 383))
+    x2, y2, _, _ = s.d.geometry(fm2)
+    s.d.click(x2 + 16 + 64, y2 + 312 + 12)
+    fm_pic = wait_until("the picture dialog", lambda: window_sized(s, icon, 281, 155))
+    xp, yp, _, _ = s.d.geometry(fm_pic)
+    s.d.click(xp + 12 + 126, yp + 8 + 12)
+    title = "Выбор картинки для упражнения 7"
+    dialog = wait_until("the open-picture dialog",
+                        lambda: s.d.search("--onlyvisible", "--name", "^" + title + "$"))[0]
+    time.sleep(1.0)
+    choose_file(s, photo)
+    time.sleep(0.5)
+    s.d.key("Return")
+    wait_until("the open-picture dialog to close", lambda: not s.d.mapped(dialog))
+    s.d.screenshot("large_photo_loading")
+    # OK and Cancel close the dialogs while the photo may still decode.
+    s.d.click(xp + 25 + 50, yp + 119 + 12)
+    wait_until("the picture dialog to close", lambda: not s.d.mapped(fm_pic))
+    s.d.click(x2 + 240 + 37, y2 + 312 + 12)
+    wait_until("the settings dialog to close", lambda: not s.d.mapped(fm2))
+
+    w, x, y = s.start_rest(icon, "Start")
+    click_through_exercises(s, x, y)
+    wait_until("the picture window at (14, 26), 768 x 512", lambda: picture_window(s))
+    # Near the window's four corners: the photo everywhere, not the lake.
+    wait_until("the photo's corner in the picture window",
+               lambda: all(orange(s.d.pixels(14 + px, 26 + py, 20, 20))
+                           for px, py in ((10, 10), (730, 10), (10, 480), (730, 480))))
+    s.d.screenshot("large_photo_in_picture_window")
+    check(s.proc.poll() is None, "the program ended")
+
+
 SCENARIOS = {
+    "large_photo_in_picture_window": large_photo_in_picture_window,
     "picture_dialog_over_settings": picture_dialog_over_settings,
     "manual_rest_ends_on_picture_window": manual_rest_ends_on_picture_window,
     "in_frame_picture": in_frame_picture,

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "media_testkit.h"
@@ -66,9 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, JpegGood,
                                            GoodCase{"adobe_cmyk", JpegKind::AdobeCmyk}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A valid picture whose SOF0 frame header claims another size.
-QByteArray withDimensions(QByteArray jpeg, int width, int height) {
-    const qsizetype sof = jpeg.indexOf(QByteArray("\xff\xc0", 2));
+// A valid picture whose frame header (SOF0 baseline, SOF2 progressive)
+// claims another size.
+QByteArray withDimensions(QByteArray jpeg, int width, int height, char sofCode = '\xc0') {
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xff", 1) + sofCode);
     if (sof < 0) {
         return {};
     }
@@ -142,7 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
             [] { return encodeJpeg(qv::test::numberedFrame(5, 640, 480), JpegKind::Progressive); },
             tinyWorkMemory(), "more memory"},
         BadCase{"scans", [] { return goodJpeg(JpegKind::Progressive); }, fewScans(),
-                "progressive scans"}),
+                "progressive scans"},
+        // Refused from its header, with the size, the need and the bound.
+        BadCase{
+            "progressive_above_the_memory_bound",
+            [] { return withDimensions(goodJpeg(JpegKind::Progressive), 20000, 15000, '\xc2'); },
+            {},
+            "a progressive picture of 20000 x 15000 pixels, which is decoded only with all of "
+            "it in memory at once: 859 MiB, more memory than the 256 MiB allowed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Parts and small copies: what is kept, at which size, with the colours of
@@ -218,6 +227,172 @@ TEST(JpegPart, CutOffFileFailsEvenWhenOnlyItsCornerIsKept) {
         << result.error().toStdString();
 }
 
+// Cut-off files through the file reader too, which reads a buffer at a time.
+TEST(JpegPart, CutOffFileFailsThroughTheFileReader) {
+    QTemporaryDir dir;
+    const QByteArray whole = encodeJpeg(qv::test::numberedFrame(3, 1600, 1200), JpegKind::Baseline);
+    for (const qsizetype keep : {whole.size() / 10, whole.size() * 3 / 4, whole.size() - 2}) {
+        const QString path = dir.filePath(QStringLiteral("cut%1.jpg").arg(keep));
+        ASSERT_TRUE(qv::test::writeFile(path, whole.left(keep)));
+        const auto result = loadJpegFile(path, {}, {QSize(793, 577), {}, nullptr});
+        ASSERT_FALSE(result.ok()) << keep;
+        EXPECT_TRUE(result.error().contains(QStringLiteral("ends before")))
+            << result.error().toStdString();
+    }
+}
+
+// A picture with something in every pixel: a shift, a swapped channel or a
+// smeared edge at the cut shows in an exact comparison.
+QImage busy(int width, int height) {
+    QImage img(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            line[x] =
+                qRgb((x * 7 + y) % 256, (y * 5) % 256, ((x / 13 + y / 11) % 2) * 180 + x % 50);
+        }
+    }
+    return img;
+}
+
+struct CornerCase {
+    const char* name;
+    JpegKind kind;
+    QSize picture;
+};
+
+class JpegCorner : public ::testing::TestWithParam<CornerCase> {};
+
+// The holder's corner, cut in the decoder (rows below not decoded, columns
+// beyond not transformed), is exactly what the whole decode has there, from
+// memory and from a file.
+TEST_P(JpegCorner, IsTheWholeDecodesCornerExactly) {
+    const CornerCase& c = GetParam();
+    const QByteArray bytes = encodeJpeg(busy(c.picture.width(), c.picture.height()), c.kind, 90);
+    const auto whole = decodeJpeg(bytes, "w.jpg");
+    ASSERT_TRUE(whole.ok()) << whole.error().toStdString();
+    const QSize corner = c.picture.boundedTo(QSize(793, 577));
+    const QImage expected = whole.value().copy(QRect(QPoint(0, 0), corner));
+
+    const auto fromMemory =
+        decodeJpeg(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                   static_cast<size_t>(bytes.size()), "c.jpg", {}, {QSize(793, 577), {}, nullptr});
+    ASSERT_TRUE(fromMemory.ok()) << fromMemory.error().toStdString();
+    EXPECT_EQ(fromMemory.value(), expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("c.jpg"));
+    ASSERT_TRUE(qv::test::writeFile(path, bytes));
+    const auto fromFile = loadJpegFile(path, {}, {QSize(793, 577), {}, nullptr});
+    ASSERT_TRUE(fromFile.ok()) << fromFile.error().toStdString();
+    EXPECT_EQ(fromFile.value(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, JpegCorner,
+    ::testing::Values(CornerCase{"baseline", JpegKind::Baseline, QSize(2400, 1800)},
+                      CornerCase{"progressive", JpegKind::Progressive, QSize(2400, 1800)},
+                      CornerCase{"grey", JpegKind::Grey, QSize(1000, 1000)},
+                      CornerCase{"adobe_cmyk", JpegKind::AdobeCmyk, QSize(1000, 700)},
+                      CornerCase{"odd_width_and_height", JpegKind::Baseline, QSize(1001, 999)},
+                      CornerCase{"narrow_and_tall", JpegKind::Baseline, QSize(300, 2000)},
+                      CornerCase{"wide_and_low", JpegKind::Progressive, QSize(3000, 200)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The marker that starts a file, put into the compressed data past the
+// middle of the picture: a decoder that gets there fails.
+QByteArray withStrayMarkerInTheLowerHalf(QByteArray jpeg) {
+    qsizetype at = jpeg.size() * 3 / 4;
+    while (static_cast<uchar>(jpeg[at - 1]) == 0xFF || static_cast<uchar>(jpeg[at]) == 0xFF) {
+        ++at;
+    }
+    return jpeg.insert(at, QByteArray("\xff\xd8", 2));
+}
+
+// Rows below the corner are not decoded: damage there, which fails a whole
+// decode, does not touch the corner; the file is still read to its end.
+TEST(JpegCorner, RowsBelowItAreNotDecoded) {
+    const QByteArray good = encodeJpeg(busy(900, 3000), JpegKind::Baseline, 90);
+    const QByteArray damaged = withStrayMarkerInTheLowerHalf(good);
+    const auto whole = decodeJpeg(damaged, "d.jpg");
+    ASSERT_FALSE(whole.ok());
+    EXPECT_TRUE(whole.error().contains(QStringLiteral("damaged"))) << whole.error().toStdString();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.jpg"));
+    ASSERT_TRUE(qv::test::writeFile(path, damaged));
+    const auto corner = loadJpegFile(path, {}, {QSize(793, 577), {}, nullptr});
+    ASSERT_TRUE(corner.ok()) << corner.error().toStdString();
+    EXPECT_EQ(corner.value(), decodeJpeg(good, "g.jpg").value().copy(0, 0, 793, 577));
+
+    ASSERT_TRUE(qv::test::writeFile(path, damaged.left(damaged.size() - 100)));
+    const auto cut = loadJpegFile(path, {}, {QSize(793, 577), {}, nullptr});
+    ASSERT_FALSE(cut.ok());
+    EXPECT_TRUE(cut.error().contains(QStringLiteral("ends before"))) << cut.error().toStdString();
+}
+
+// Over a hundred million pixels: the corner loads, costing the corner; the
+// whole picture is still refused by the pixel bound, which is on what is kept.
+TEST(JpegCorner, AnyBaselineSizeLoads) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.jpg"));
+    const int width = 12000;
+    const int height = 9000;
+    ASSERT_TRUE(qv::test::writeJpegRows(
+        path, width, height,
+        [](int y, unsigned char* rgb) {
+            for (int x = 0; x < 12000; ++x) {
+                // Four quarters of the corner in their own colours, grey beyond.
+                const bool corner = x < 793 && y < 577;
+                const int quarter = (y >= 288) * 2 + (x >= 396);
+                static constexpr unsigned char kColours[4][3] = {
+                    {220, 30, 30}, {30, 200, 40}, {30, 40, 210}, {240, 240, 240}};
+                for (int c = 0; c < 3; ++c) {
+                    rgb[3 * x + c] = corner ? kColours[quarter][c] : 128;
+                }
+            }
+        },
+        JpegKind::Baseline, 75));
+    const auto corner = loadJpegFile(path, {}, {QSize(793, 577), {}, nullptr});
+    ASSERT_TRUE(corner.ok()) << corner.error().toStdString();
+    const QImage& img = corner.value();
+    ASSERT_EQ(img.size(), QSize(793, 577));
+    const std::pair<QPoint, QRgb> probes[] = {{{100, 100}, qRgb(220, 30, 30)},
+                                              {{600, 100}, qRgb(30, 200, 40)},
+                                              {{100, 500}, qRgb(30, 40, 210)},
+                                              {{780, 560}, qRgb(240, 240, 240)}};
+    for (const auto& [at, want] : probes) {
+        EXPECT_TRUE(near(img.pixel(at), want))
+            << at.x() << "," << at.y() << std::hex << " " << img.pixel(at);
+    }
+
+    const auto whole = loadJpegFile(path);
+    ASSERT_FALSE(whole.ok());
+    EXPECT_TRUE(
+        whole.error().contains(QStringLiteral("12000 x 9000 pixels, more than the 100 million")))
+        << whole.error().toStdString();
+}
+
+// A progressive picture loads while its coefficients fit the bound, and is
+// refused from its header, before any of them is decoded, once they do not.
+TEST(JpegBound, ProgressiveLoadsUpToTheMemoryBound) {
+    // 640 x 480 in 4:2:0: 80 x 60 luma blocks and twice 40 x 30 chroma
+    // blocks of 128 bytes.
+    const long need = (80 * 60 + 2 * 40 * 30) * 128;
+    const QByteArray bytes = encodeJpeg(busy(640, 480), JpegKind::Progressive);
+    JpegLimits limits;
+    limits.maxWorkMemory = need;
+    EXPECT_TRUE(decodeJpeg(bytes, "p.jpg", limits).ok());
+    limits.maxWorkMemory = need - 1;
+    const auto refused = decodeJpeg(bytes, "p.jpg", limits);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().contains(QStringLiteral("more memory than the 1 MiB allowed")))
+        << refused.error().toStdString();
+    // A baseline picture needs no such memory.
+    limits.maxWorkMemory = 0;
+    EXPECT_TRUE(decodeJpeg(encodeJpeg(busy(640, 480)), "b.jpg", limits).ok());
+}
+
 TEST(JpegPart, CancelledDecodeStopsWithAnError) {
     const std::atomic<bool> cancel{true};
     for (JpegKind kind : {JpegKind::Baseline, JpegKind::Progressive}) {
@@ -229,6 +404,13 @@ TEST(JpegPart, CancelledDecodeStopsWithAnError) {
         EXPECT_TRUE(result.error().contains(QStringLiteral("stopped")))
             << result.error().toStdString();
     }
+    // Reading a file stops too, the holder's corner as well.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("q.jpg"));
+    ASSERT_TRUE(qv::test::writeFile(path, encodeJpeg(busy(1200, 1000))));
+    const auto result = loadJpegFile(path, {}, {QSize(793, 577), {}, &cancel});
+    ASSERT_FALSE(result.ok());
+    EXPECT_TRUE(result.error().contains(QStringLiteral("stopped"))) << result.error().toStdString();
 }
 
 TEST(JpegFile, LoadsAFileAndAResourceAndNamesAMissingOne) {

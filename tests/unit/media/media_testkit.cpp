@@ -161,6 +161,38 @@ QByteArray encodeJpeg(const QImage& source, JpegKind kind, int quality) {
     return out;
 }
 
+bool writeJpegRows(const QString& path, int width, int height, const RgbRow& row, JpegKind kind,
+                   int quality) {
+    FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (out == nullptr) {
+        return false;
+    }
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, out);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    if (kind == JpegKind::Progressive) {
+        jpeg_simple_progression(&cinfo);
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> line(static_cast<size_t>(width) * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        row(static_cast<int>(cinfo.next_scanline), line.data());
+        JSAMPROW rows[1] = {line.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(out) == 0;
+}
+
 QByteArray buildAvi(const std::vector<QByteArray>& frames, const AviRecipe& recipe) {
     const auto count = static_cast<uint32_t>(frames.size());
     QByteArray movi;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <QByteArray>
@@ -21,6 +22,13 @@ int frameNumberOf(const QImage& image);
 
 enum class JpegKind { Baseline, Progressive, Grey, AdobeCmyk };
 QByteArray encodeJpeg(const QImage& image, JpegKind kind = JpegKind::Baseline, int quality = 85);
+
+// Writes a colour JPEG file row by row, so that a picture of any size costs
+// one row (a progressive one: its coefficients, as in any encoder). `row`
+// fills the RGB bytes of row y. Returns false when the file cannot be written.
+using RgbRow = std::function<void(int y, unsigned char* rgb)>;
+bool writeJpegRows(const QString& path, int width, int height, const RgbRow& row,
+                   JpegKind kind = JpegKind::Baseline, int quality = 85);
 
 struct AviRecipe {
     uint32_t microSecPerFrame = 31250;

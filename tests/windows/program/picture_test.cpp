@@ -121,10 +121,12 @@ QString writePicture(Program& p, const QString& name, QSize size) {
 }
 
 // Chooses a file in the picture dialog as the user would: the button, then
-// the open-picture dialog's answer.
+// the open-picture dialog's answer; the decode away from the interface then
+// ends and its result arrives.
 void choosePicture(Program& p, const QString& path) {
     p.dialogs.pictures.push_back(path);
     p.app->Fm_pic().But_pic->click();
+    p.work.runAll();
 }
 
 struct EndCase {
@@ -481,9 +483,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ChosenPicture,
                                            SizeCase{"wide_and_low", QSize(900, 100)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A valid picture whose SOF0 frame header claims another size.
-QByteArray withDimensions(QByteArray jpeg, int width, int height) {
-    const qsizetype sof = jpeg.indexOf(QByteArray("\xff\xc0", 2));
+// A valid picture whose frame header (SOF0 baseline, SOF2 progressive)
+// claims another size.
+QByteArray withDimensions(QByteArray jpeg, int width, int height, char sofCode = '\xc0') {
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xff", 1) + sofCode);
     jpeg[sof + 5] = static_cast<char>(height >> 8);
     jpeg[sof + 6] = static_cast<char>(height & 0xff);
     jpeg[sof + 7] = static_cast<char>(width >> 8);
@@ -532,19 +535,124 @@ TEST_P(BadPicture, ShowsTheLoadersErrorAndKeepsThePictures) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadPicture,
-    ::testing::Values(
-        BadCase{"not_a_jpeg", [] { return QByteArray("BM6, a bitmap or so it says"); },
-                "not a JPEG picture"},
-        BadCase{"truncated",
-                [] {
-                    const QByteArray j = encodeJpeg(pattern(640, 480), JpegKind::Progressive);
-                    return j.left(j.size() / 2);
-                },
-                "ends before"},
-        BadCase{"huge_dimensions",
-                [] { return withDimensions(encodeJpeg(pattern(64, 48)), 60000, 60000); },
-                "60000 x 60000"}),
+    ::testing::Values(BadCase{"not_a_jpeg",
+                              [] { return QByteArray("BM6, a bitmap or so it says"); },
+                              "not a JPEG picture"},
+                      BadCase{"truncated",
+                              [] {
+                                  const QByteArray j =
+                                      encodeJpeg(pattern(640, 480), JpegKind::Progressive);
+                                  return j.left(j.size() / 2);
+                              },
+                              "ends before"},
+                      // A baseline picture of any size shows its corner; a progressive one
+                      // is held whole while it decodes, and this one would not fit.
+                      BadCase{"huge_dimensions",
+                              [] {
+                                  return withDimensions(
+                                      encodeJpeg(pattern(64, 48), JpegKind::Progressive), 60000,
+                                      60000, '\xc2');
+                              },
+                              "60000 x 60000"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<qint64> holderKeys(Program& p) {
+    return {p.fm().Pic->pixmap().cacheKey(), p.fm().pic_en->pixmap().cacheKey(),
+            p.app->Form1().Image1->pixmap().cacheKey()};
+}
+
+// The decode runs away from the interface: meanwhile the dialog shows that
+// it is working and takes no second choice, the program goes on (its timers,
+// OK), and the holders keep their pictures until the result arrives.
+TEST(ChosenPicture, DecodesAwayFromTheInterfaceWhileTheDialogWaits) {
+    Program p;
+    startRest(p, {{"size_pic", 0}, {"st", 1}, {"sou", 0}});
+    const QString path = writePicture(p, QStringLiteral("mine.jpg"), QSize(1600, 1200));
+    TFm_pic& d = p.app->Fm_pic();
+    d.show();
+    const auto before = holderKeys(p);
+    p.events();
+
+    p.dialogs.pictures.push_back(path);
+    d.But_pic->click();
+    EXPECT_EQ(p.work.pending(), 1u);
+    EXPECT_TRUE(d.loadingPicture());
+    EXPECT_FALSE(d.But_pic->isEnabled());
+    EXPECT_EQ(d.cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(holderKeys(p), before);
+
+    // A second choice waits: neither the button nor its handler opens the
+    // open-picture dialog again.
+    p.dialogs.pictures.push_back(path);
+    d.But_pic->click();
+    d.But_picClick();
+    EXPECT_EQ(only(p.events(), "picture dialog").size(), 1u);
+    EXPECT_EQ(p.dialogs.pictures.size(), 1u);
+    EXPECT_EQ(p.work.pending(), 1u);
+    p.dialogs.pictures.clear();
+
+    // Meanwhile the rest goes on, and the dialog may be closed.
+    const int32_t index = p.rest().exerciseIndex;
+    p.clock.advance(p.tim());
+    EXPECT_EQ(p.rest().exerciseIndex, index + 1);
+    d.Button1->click();
+    EXPECT_FALSE(d.isVisible());
+
+    p.work.runAll();
+    EXPECT_FALSE(d.loadingPicture());
+    EXPECT_TRUE(d.But_pic->isEnabled());
+    EXPECT_EQ(d.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(p.dialogs.boxes.empty());
+    const QImage picture = decoded(path).copy(0, 0, 793, 577);
+    EXPECT_EQ(rgb(p.fm().Pic->pixmap().toImage()), picture);
+    EXPECT_EQ(rgb(p.fm().pic_en->pixmap().toImage()), picture);
+    EXPECT_EQ(rgb(p.app->Form1().Image1->pixmap().toImage()), picture);
+    EXPECT_FALSE(d.isVisible());
+
+    // The next choice is taken again.
+    choosePicture(p, writePicture(p, QStringLiteral("next.jpg"), QSize(300, 200)));
+    EXPECT_EQ(rgb(p.app->Form1().Image1->pixmap().toImage()),
+              decoded(p.tmp_.filePath(QStringLiteral("next.jpg"))));
+}
+
+// A broken file's box comes when its decode ends, with the button free
+// again; the holders keep their pictures.
+TEST(BadPicture, ErrorBoxComesWhenTheDecodeEnds) {
+    Program p;
+    ASSERT_TRUE(p.start());
+    TFm_pic& d = p.app->Fm_pic();
+    d.show();
+    const QString bad = writeJpeg(p, QStringLiteral("bad.jpg"), QByteArray("not a picture"));
+    const auto before = holderKeys(p);
+    p.dialogs.pictures.push_back(bad);
+    bool buttonFreeDuringBox = false;
+    p.dialogs.whileBoxShown = [&](const auto&) { buttonFreeDuringBox = d.But_pic->isEnabled(); };
+    d.But_pic->click();
+    EXPECT_TRUE(p.dialogs.boxes.empty());
+    p.work.runAll();
+    ASSERT_EQ(p.dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(p.dialogs.boxes[0].text.contains(bad));
+    EXPECT_TRUE(buttonFreeDuringBox);
+    EXPECT_EQ(holderKeys(p), before);
+    EXPECT_TRUE(d.isVisible());
+}
+
+// The program ends while a photo decodes: the decode is told to stop and its
+// result, whatever it is, touches nothing.
+TEST(ChosenPicture, EndingTheProgramMidDecodeStopsIt) {
+    Program p;
+    ASSERT_TRUE(p.start());
+    p.app->Fm_pic().show();
+    p.dialogs.pictures.push_back(writePicture(p, QStringLiteral("mine.jpg"), QSize(900, 700)));
+    p.app->Fm_pic().But_pic->click();
+    ASSERT_EQ(p.work.pending(), 1u);
+    EXPECT_FALSE(p.work.frontCancelled());
+    p.fm().zakr_forClick();
+    p.app.reset();
+    EXPECT_TRUE(p.work.frontCancelled());
+    p.work.runAll();
+    EXPECT_TRUE(p.dialogs.boxes.empty());
+}
 
 TEST(BadPicture, MissingFileNamesIt) {
     Program p;

@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "platform/doubles/event_log.h"
+#include "platform/doubles/queued_work.h"
 #include "platform/doubles/recording_footprint.h"
 #include "platform/doubles/recording_media.h"
 #include "platform/doubles/recording_sound.h"
@@ -58,6 +59,8 @@ class Program {
     platform::RecordingFootprint footprint;
     platform::ScriptedDialogs dialogs{log, &clock};
     platform::ScriptedInstance instance;
+    // Long work waits for the test to run it.
+    platform::QueuedWork work;
     std::unique_ptr<App> app;
     // The video device the program uses: the recorder unless a test gives another.
     platform::MediaDevice* mediaDevice = &media;
@@ -89,7 +92,7 @@ class Program {
     // the start-up tick happen.
     bool start() {
         app = std::make_unique<App>(Services{clock, registry, tray, *mediaDevice, sound, dialogs,
-                                             footprint, exePath(), &instance});
+                                             footprint, work, exePath(), &instance});
         dialogs.whileDialogShown = [this](QDialog& d) {
             if (whileModal) {
                 whileModal(d);

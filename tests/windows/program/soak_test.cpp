@@ -562,6 +562,8 @@ class User {
                     expectError = true;
                     pictures.But_pic->click();
                 }
+                // The chosen file's decode ends and its result arrives.
+                p_.work.runAll();
                 pictures.Size_pic->item(c.pictureSize)->click();
                 pictures.Button1->click();
                 ASSERT_FALSE(pictures.isVisible());
