@@ -10,8 +10,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-# The scenarios wait more than they compute: more of them at once than cores.
-e2e_jobs=$((jobs * 2))
+# As many scenarios at once as cores: even so they end well before the
+# static checks and the sanitizer pass, and more of them beside a compiler
+# let a loaded machine answer a scenario's keys late.
+e2e_jobs=$jobs
 
 step() { printf '\n== %s (at %d s)\n' "$*" "$SECONDS"; }
 
