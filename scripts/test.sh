@@ -4,8 +4,8 @@
 #
 # The end-to-end scenarios spend most of their time waiting on a virtual
 # desktop (the prompt's wait a real minute each): they run in the background
-# from the moment the program is built, beside the static checks and the
-# sanitizer build, which keep the cores busy meanwhile. Their result is
+# from the moment the program is built, beside the tests' build, the static
+# checks and the sanitizer build, which keep the cores busy meanwhile. Their result is
 # collected at the end; any failed step fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,10 +17,9 @@ e2e_jobs=$jobs
 
 step() { printf '\n== %s (at %d s)\n' "$*" "$SECONDS"; }
 
-step "build"
+step "build the program"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-# The benchmarks are built too, not run: none stops compiling unnoticed.
-cmake --build build -j "$jobs" --target all qv_benches
+cmake --build build -j "$jobs" --target quorvalent qv_runtime_files
 
 step "end-to-end tests, in the background"
 e2e_log=build/e2e-tests.log
@@ -28,8 +27,14 @@ e2e_log=build/e2e-tests.log
 setsid --wait ctest --test-dir build --output-on-failure -j "$e2e_jobs" -L e2e >"$e2e_log" 2>&1 &
 e2e_pid=$!
 e2e_done=0
-stop_e2e() { [ "$e2e_done" = 1 ] || kill -TERM -- "-$e2e_pid" 2>/dev/null || true; }
+stop_e2e() {
+    [ "$e2e_done" = 1 ] || kill -TERM -- "-$e2e_pid" 2>/dev/null || kill -TERM "$e2e_pid" 2>/dev/null || true
+}
 trap stop_e2e EXIT
+
+step "build the rest"
+# The benchmarks are built too, not run: none stops compiling unnoticed.
+cmake --build build -j "$jobs" --target all qv_benches
 
 step "formatting"
 mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' | grep -v '^tests/data/')
