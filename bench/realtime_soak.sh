@@ -10,7 +10,7 @@
 #
 # What is measured (all on the realtime clock, in microseconds):
 #   - the program's calls that reach the system, by strace -f --seccomp-bpf
-#     (ppoll, the writes, connect and futex: the end of the play call is its
+#     (poll and ppoll, the writes, connect and futex: the end of the play call is its
 #     last wait for the sound client's thread). The tracer stops the program
 #     at each traced call, which on an idle virtual machine can take a
 #     millisecond or more, in the very show measured;
@@ -110,7 +110,7 @@ run_phase() {
     sleep 1  # xev is watching before the program starts
     HOME=$home XDG_CONFIG_HOME=$home/.config \
         strace -f --seccomp-bpf -ttt -T -qq -xx -s 262144 -o "$work/trace-$mode.log" \
-        -e trace=ppoll,write,writev,sendmsg,sendto,connect,futex "$prog" >"$work/prog-$mode.log" 2>&1 &
+        -e trace=poll,ppoll,write,writev,sendmsg,sendto,connect,futex "$prog" >"$work/prog-$mode.log" 2>&1 &
     local tracer=$!
     pids+=($tracer)
     local end=$(($(date +%s) + length * 60 + 5))
