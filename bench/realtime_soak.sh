@@ -10,8 +10,8 @@
 #
 # What is measured (all on the realtime clock, in microseconds):
 #   - the program's calls that reach the system, by strace -f --seccomp-bpf
-#     (poll and ppoll, the writes, connect and futex: the end of the play call is its
-#     last wait for the sound client's thread). The tracer stops the program
+#     (poll and ppoll, the writes, connect and futex: the end of the play
+#     call is its last wait for the sound client's thread). The tracer stops the program
 #     at each traced call, which on an idle virtual machine can take a
 #     millisecond or more, in the very show measured;
 #   - the cue's start: the main thread hands the new sound stream to the sound
