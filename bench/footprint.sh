@@ -11,6 +11,10 @@
 #   hidden    the rest closed with the window's close button: back in the tray.
 # The smallest tray program has only the first; it stands beside every state.
 # Medians of the runs; the targets with PASS or FAIL at the end.
+# Memory is judged by Private_Dirty (smaps): pages only this process holds,
+# which the system cannot take back without swapping them out. Clean pages
+# of files (code, fonts, the video) are the system's to drop at any moment;
+# they are reported as Private_Clean, beside RSS and PSS, not judged.
 #
 # Usage: bench/footprint.sh [build-dir] [runs] [settle-s] [window-s]
 # QV_EXE=path measures another build of the program (with its files beside it);
@@ -77,7 +81,8 @@ launch() {
 
 # One state of a running program: a settle, then a window of $window seconds
 # over which CPU and wake-ups are counted; memory and helpers at its end.
-# Appends "program state start-up rss pss cpu% wakeups/s helpers note".
+# Appends "program state start-up rss pss cpu% wakeups/s helpers note
+# private-dirty private-clean".
 measure() {
     local who=$1 state=$2 wait_first=$3 note=${4:--}
     sleep "$wait_first"
@@ -93,11 +98,12 @@ measure() {
         mkdir -p "$QV_SMAPS"
         cat "/proc/$pid/smaps" >"$QV_SMAPS/$who-$state-$run.smaps"
     fi
-    printf '%s %s %s %s %s %s %s %s %s\n' "$who" "$state" "$startup" \
+    printf '%s %s %s %s %s %s %s %s %s %s %s\n' "$who" "$state" "$startup" \
         "$(rollup "$pid" Rss)" "$(rollup "$pid" Pss)" \
         "$(awk -v c="$((c1 - c0))" -v s="$window" 'BEGIN {printf "%.4f", 100 * c / 1e9 / s}')" \
         "$(awk -v w="$((w1 - w0))" -v s="$window" 'BEGIN {printf "%.4f", w / s}')" \
-        "$(pgrep -c -P "$pid" || true)" "$note" | tee -a "$work/results"
+        "$(pgrep -c -P "$pid" || true)" "$note" \
+        "$(rollup "$pid" Private_Dirty)" "$(rollup "$pid" Private_Clean)" | tee -a "$work/results"
 }
 
 # How many different pictures the icon shows over three seconds.
@@ -176,7 +182,7 @@ close_rest() {
 }
 
 : >"$work/results"
-echo "program state start-up_s RSS_KiB PSS_KiB CPU_% wakeups/s helpers note"
+echo "program state start-up_s RSS_KiB PSS_KiB CPU_% wakeups/s helpers note Private_Dirty_KiB Private_Clean_KiB"
 for run in $(seq "$runs"); do
     # The smallest Qt tray program, waiting in the tray.
     start_desktop "$work"
@@ -202,7 +208,7 @@ for run in $(seq "$runs"); do
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     until_ok 10 sh -c "! xwininfo -id $panel -tree | grep -q '(\"quorvalent\" '"
-    echo "quorvalent first-start $first_start - - - - - -" | tee -a "$work/results"
+    echo "quorvalent first-start $first_start - - - - - - - -" | tee -a "$work/results"
     # Normal reminders (the default) after a short work interval.
     sed -i "s/^\"e1\"=dword:.*/\"e1\"=dword:$(printf '%08x' "$minutes")/" "$hive"
 
@@ -239,6 +245,7 @@ echo
 echo "runs: $runs, settle ${settle} s, window ${window} s, work interval ${minutes} min (medians)"
 min_start=$(med minimal waiting 3) min_rss=$(med minimal waiting 4) min_pss=$(med minimal waiting 5)
 min_cpu=$(med minimal waiting 6) min_wak=$(med minimal waiting 7) min_help=$(med minimal waiting 8)
+min_dirty=$(med minimal waiting 10) min_clean=$(med minimal waiting 11)
 printf '%-34s %10s %10s %10s %10s %10s\n' "" waiting blinking rest hidden "smallest Qt tray"
 row() {
     local label=$1 col=$2 fmt=$3 ref=$4
@@ -250,14 +257,17 @@ row() {
 }
 same() { echo "$1"; }
 row "start-up to the docked icon (s)" 3 same "$min_start"
+row "private dirty (MiB)" 10 mib "$min_dirty"
+row "private clean (MiB)" 11 mib "$min_clean"
 row "RSS (MiB)" 4 mib "$min_rss"
 row "PSS (MiB)" 5 mib "$min_pss"
 row "CPU (% of one core)" 6 same "$min_cpu"
 row "wake-ups a second" 7 same "$min_wak"
 row "helper processes" 8 same "$min_help"
 printf '%-34s %10s\n' "first start, no settings file (s)" "$(med quorvalent first-start 3)"
-printf '%-34s %10s MiB RSS, %s MiB PSS\n' "smallest tray after its menu" \
-    "$(mib "$(med minimal after-menu 4)")" "$(mib "$(med minimal after-menu 5)")"
+printf '%-34s %10s MiB private dirty, %s MiB RSS, %s MiB PSS\n' "smallest tray after its menu" \
+    "$(mib "$(med minimal after-menu 10)")" "$(mib "$(med minimal after-menu 4)")" \
+    "$(mib "$(med minimal after-menu 5)")"
 echo "blinking seen (icon pictures over 3 s): $(awk '$2 == "blinking" {print $9}' "$work/results" | tr '\n' ' ')"
 
 q_start=$(med quorvalent waiting 3)
@@ -265,10 +275,13 @@ echo
 echo "targets"
 printf '  %-52s %s\n' "start-up $q_start s <= 1.3 x $min_start s" \
     "$(verdict "$q_start <= 1.3 * $min_start")"
-for state in waiting blinking hidden; do
-    rss=$(med quorvalent "$state" 4)
-    printf '  %-52s %s\n' "RSS $state $(mib "$rss") MiB <= $(mib "$min_rss") + 4 MiB" \
-        "$(verdict "$rss <= $min_rss + 4096")"
+# Waiting costs at most 1 MiB more than the smallest tray; after a rest,
+# whose text layout and pictures leave some of the heap behind, 2 MiB.
+for limit in "waiting 1" "hidden 2"; do
+    set -- $limit
+    dirty=$(med quorvalent "$1" 10)
+    printf '  %-52s %s\n' "private dirty $1 $(mib "$dirty") MiB <= $(mib "$min_dirty") + $2 MiB" \
+        "$(verdict "$dirty <= $min_dirty + $2 * 1024")"
 done
 for state in waiting hidden; do
     wak=$(med quorvalent "$state" 7) cpu=$(med quorvalent "$state" 6)

@@ -4,10 +4,8 @@
   realtime_soak.py watch OUT        xev on the root window, each line time stamped
   realtime_soak.py answer END LOG   strict mode: refuses each prompt until END (epoch s)
   realtime_soak.py report WORK      the deviations from the logs in WORK
-  realtime_soak.py stamps FILE      bench/call_stamps.cpp's records as trace lines
 
-Times are seconds on the realtime clock, as strace -ttt prints them (the
-call stamps are turned into the same lines).
+Times are seconds on the realtime clock, as strace -ttt prints them.
 """
 import os
 import random
@@ -21,6 +19,8 @@ import time
 CAPTION = "Take care of your eyes"
 PROMPT_SIZE = (306, 88)
 INTERVAL = 60.0
+# Later than this, a person notices that a reminder came late.
+NOTICEABLE_MS = 100.0
 
 
 # ---------------------------------------------------------------------------
@@ -127,8 +127,6 @@ def answer(end, log_path, events_path):
 # ---------------------------------------------------------------------------
 # report
 
-# Wakes of the sound client closer together than this are a preparation and its cue.
-APPROACH_GAP = 0.5
 LINE = re.compile(r"^(\d+)\s+(\d+\.\d+)\s+(.*)$")
 
 
@@ -235,16 +233,12 @@ def cue_ticks(calls, xfd):
         # blinking, armed with the interval) before it polls again, so the
         # arming lies between the play call's end and the next system call.
         k = i
-        while k + 1 < j and (is_wake(calls[k + 1]) or calls[k + 1][0] in ("futex", "play_end")):
+        while k + 1 < j and (is_wake(calls[k + 1]) or calls[k + 1][0] == "futex"):
             k += 1
         play_end = max(c[2] for c in calls[i:k + 1])
         ticks.append({"woke": waked, "start": start, "lo": play_end, "hi": calls[k + 1][1]})
         i = j
-    # The first cue's approach, 200 ms before its tick, connects the sound
-    # client, which wakes libpulse's thread too: that wake is followed by the
-    # cue's own a moment later, and is not a cue.
-    return [t for t, after in zip(ticks, ticks[1:] + [None])
-            if after is None or after["start"] - t["start"] > APPROACH_GAP]
+    return ticks
 
 
 def window_requests(calls, xfd, window, opcode):
@@ -305,56 +299,6 @@ def describe(name, values_ms, bracket_ms=None):
     print(line)
 
 
-def stamps(path):
-    """The records of bench/call_stamps.cpp as the tracer's text lines (-f
-    -ttt -T -xx): the report reads both alike."""
-    import struct
-    data = open(path, "rb").read()
-    if data[:8] != b"QVSTAMP1":
-        sys.exit(f"realtime_soak: {path} holds no call stamps")
-    used, main = struct.unpack_from("<QI", data, 8)
-    record = struct.Struct("<IIQQiiqqIIII")
-    names = {1: "poll", 2: "ppoll", 3: "write", 4: "sendto", 5: "sendto", 6: "writev",
-             7: "sendmsg", 8: "connect", 9: "play_end"}
-    hexed = lambda b: "".join(f"\\x{c:02x}" for c in b)
-    out, at, first = [], 24, True
-    while at + record.size <= min(used, len(data)):
-        size, tid, entry, leave, kind, fd, result, timeout, nfds, events, nbytes, total = \
-            record.unpack_from(data, at)
-        if size == 0:
-            break
-        body = data[at + record.size:at + record.size + nbytes]
-        at += size
-        if first:
-            out.append(f"{main} {entry / 1e9:.6f} getpid() = {main} <0.000000>")
-            first = False
-        name = names.get(kind)
-        dur = (leave - entry) / 1e9
-        if name == "poll":
-            args = f"[{{fd={fd}, events={events:#x}}}], {nfds}, {timeout}"
-        elif name == "ppoll":
-            wait = "NULL" if timeout < 0 else \
-                f"{{tv_sec={timeout // 1000000000}, tv_nsec={timeout % 1000000000}}}"
-            args = f"[{{fd={fd}, events={events:#x}}}], {nfds}, {wait}, NULL, 8"
-        elif name in ("write", "sendto"):
-            args = f'{fd}, "{hexed(body)}", {total}' + (", 0, NULL, 0" if name == "sendto" else "")
-        elif name == "writev":
-            args = f'{fd}, [{{iov_base="{hexed(body)}", iov_len={total}}}], 1'
-        elif name == "sendmsg":
-            args = f'{fd}, {{msg_iov=[{{iov_base="{hexed(body)}", iov_len={total}}}]}}, 0'
-        elif name == "connect":
-            path_bytes = body[2:].split(b"\0", 1)[0] if body[2:3] != b"\0" else b"@" + body[3:]
-            args = f'{fd}, {{sa_family=AF_UNIX, sun_path="{hexed(path_bytes.rstrip(bytes(1)))}"}}, {nbytes}'
-        elif name == "play_end":
-            # A mark at the play call's return, where the tracer saw its last wait.
-            out.append(f"{tid} {leave / 1e9:.6f} play_end() = {result} <0.000000>")
-            continue
-        else:
-            continue
-        out.append(f"{tid} {entry / 1e9:.6f} {name}({args}) = {result} <{dur:.6f}>")
-    print("\n".join(out))
-
-
 def report(work):
     failures = []
     print()
@@ -367,7 +311,7 @@ def report(work):
     ticks = cue_ticks(calls, xfd)
     if ticks:
         print(f"first cue of the normal run: started {1000 * (ticks[0]['start'] - ticks[0]['woke']):.1f} ms "
-              f"after its tick woke the program (the sound client was connected at the approach)")
+              f"after its tick woke the program (connecting the sound client included)")
     late_hi, late_lo, bracket, gaps, woke, own = [], [], [], [], [], []
     for before, cue in zip(ticks, ticks[1:]):
         gap = cue["start"] - before["start"]
@@ -387,7 +331,7 @@ def report(work):
     describe("cue start - (end of the play call + 60 s)", late_lo)
     describe("  of which: event loop woke after due", woke)
     describe("  of which: from the wake-up to the cue", own)
-    failures += [d for d in late_hi + late_lo if abs(d) > 5.0]
+    failures += [d for d in late_hi + late_lo if abs(d) > NOTICEABLE_MS]
     failures += gaps
 
     strict_trace = os.path.join(work, "trace-strict.log")
@@ -449,14 +393,15 @@ def report(work):
         # After a refusal the arming is the handler's last step before the
         # prompt's unmap; the wake-up before it lies before the warning box's
         # teardown, several milliseconds earlier, so only the unmap is judged.
-        failures += [d for d in asked + asked_lo + after_hi if abs(d) > 5.0]
+        failures += [d for d in asked + asked_lo + after_hi if abs(d) > NOTICEABLE_MS]
     print()
     if failures:
-        print(f"realtime_soak: {len(failures)} reminders off by more than 5 ms (or missing)")
+        print(f"realtime_soak: {len(failures)} reminders off by more than {NOTICEABLE_MS:.0f} ms "
+              "(or missing)")
         sys.exit(1)
-    print("realtime_soak: every reminder within 5 ms of due")
+    print(f"realtime_soak: every reminder within {NOTICEABLE_MS:.0f} ms of due")
 
 
 if __name__ == "__main__":
     command, args = sys.argv[1], sys.argv[2:]
-    {"watch": watch, "answer": answer, "report": report, "stamps": stamps}[command](*args)
+    {"watch": watch, "answer": answer, "report": report}[command](*args)

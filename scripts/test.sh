@@ -1,19 +1,47 @@
 #!/usr/bin/env bash
 # The whole test suite: formatting, static checks, the tests, and the unit and
 # window tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+#
+# The end-to-end scenarios spend most of their time waiting on a virtual
+# desktop (the prompt's wait a real minute each): they run in the background
+# from the moment the program is built, beside the tests' build, the static
+# checks and the sanitizer build, which keep the cores busy meanwhile. Their result is
+# collected at the end; any failed step fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+# As many scenarios at once as cores: even so they end well before the
+# static checks and the sanitizer pass, and more of them beside a compiler
+# let a loaded machine answer a scenario's keys late.
+e2e_jobs=$jobs
 
-step() { printf '\n== %s\n' "$*"; }
+step() { printf '\n== %s (at %d s)\n' "$*" "$SECONDS"; }
 
-step "build"
+step "build the program"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
+cmake --build build -j "$jobs" --target quorvalent qv_runtime_files
+
+step "end-to-end tests, in the background"
+e2e_log=build/e2e-tests.log
+# A session of its own, so that a failing step ends every process it started.
+setsid --wait ctest --test-dir build --output-on-failure -j "$e2e_jobs" -L e2e >"$e2e_log" 2>&1 &
+e2e_pid=$!
+e2e_done=0
+stop_e2e() {
+    [ "$e2e_done" = 1 ] || kill -TERM -- "-$e2e_pid" 2>/dev/null || kill -TERM "$e2e_pid" 2>/dev/null || true
+}
+trap stop_e2e EXIT
+
+step "build the rest"
+# The benchmarks are built too, not run: none stops compiling unnoticed.
+cmake --build build -j "$jobs" --target all qv_benches
 
 step "formatting"
 mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' | grep -v '^tests/data/')
 clang-format --dry-run --Werror "${sources[@]}"
+
+step "unit, window and package tests"
+ctest --test-dir build --output-on-failure -j "$jobs" -LE e2e
 
 step "clang-tidy"
 # Its own configuration: the same compile commands without precompiled headers.
@@ -22,11 +50,17 @@ mapfile -t units < <(git ls-files -- 'src/*.cpp')
 printf '%s\n' "${units[@]}" | xargs -P "$jobs" -n 4 clang-tidy -p build-tidy --quiet 2>/dev/null \
     | { grep -E 'warning:|error:' && exit 1 || true; }
 
-step "tests"
-ctest --test-dir build --output-on-failure -j "$jobs"
-
 step "tests under sanitizers"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
-cmake --build build-asan -j "$jobs"
+# Only what this pass runs: the unit and window tests.
+cmake --build build-asan -j "$jobs" --target qv_unit_window_tests
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" -L 'unit|windows'
+
+step "end-to-end tests"
+e2e_status=0
+wait "$e2e_pid" || e2e_status=$?
+e2e_done=1
+cat "$e2e_log"
+[ "$e2e_status" = 0 ] || { echo "test: end-to-end tests failed" >&2; exit "$e2e_status"; }
+step "all passed"

@@ -32,24 +32,12 @@ void preferX11() {
     }
 }
 
-// Qt's own event loop instead of GLib's: GLib rounds every timer wait up to
-// a whole millisecond and wakes itself with a system call for each posted
-// event; Qt's waits to the microsecond and wakes itself once per round. The
-// program uses no GLib-driven part (its dialogs are Qt's own); a choice the
-// user made in the environment is kept.
-void preferQtEventLoop() {
-    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) {
-        qputenv("QT_NO_GLIB", "1");
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     // The path is taken before anything else, as the program's module reports it.
     const QString exePath = executablePath();
     preferX11();
-    preferQtEventLoop();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalent"));
     // Lets the desktop match the windows to the installed desktop entry.

@@ -57,7 +57,6 @@ TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
     app_.store().ensureStoreDefaults();
 
     Tim->setOnTick(app_.guard([this] { app_.cycle().TimTimer(); }));
-    Tim->setOnApproach(app_.guard([this] { app_.cycle().TimApproach(); }));
     Timer1->setOnTick(app_.guard([this] { Timer1Timer(); }));
 }
 
@@ -211,8 +210,8 @@ void TFm::Hide() {
     destroy();
     FormHide();
     app_.services.clock.setDeferring(true);
-    // Once the hide's own work is done: the pages only the rest used (its
-    // pictures' decoders, fonts, the video) are not needed until the next.
+    // Once the hide's own work is done: the heap space the rest used (its
+    // pictures, frames and texts) is not needed until the next.
     if (app_.rest.startedOnce) {
         platform::Footprint& footprint = app_.services.footprint;
         app_.services.clock.post([&footprint] { footprint.giveBack(); });
@@ -294,10 +293,6 @@ void TFm::Timer1Timer() {
     app_.rest.startedOnce = true;
     applySkinShape();
     app_.tray().noticeIfNoNotificationArea();
-    // What waiting in the tray needs is in memory now; what a rest brings in
-    // besides goes back after it (Hide).
-    platform::Footprint& footprint = app_.services.footprint;
-    app_.services.clock.post([&footprint] { footprint.mark(); });
 }
 
 void TFm::Image6Click() {

@@ -62,19 +62,6 @@ void CycleScheduler::armExerciseTiming(Cue cue) {
     }
 }
 
-void CycleScheduler::TimApproach() {
-    const Settings& s = app_.settings;
-    const bool visible = app_.Fm().Visible();
-    // The prompt's minute ends with the prompt, not with a cue.
-    const bool prompt = !visible && s.strictReminder && app_.rest.cycleStep == -5;
-    if (s.soundOn && !prompt) {
-        app_.services.sound.prepare(visible ? QStringLiteral("snext") : QStringLiteral("snotify"));
-    }
-    if (prompt) {
-        prepareReminderPrompt(app_);
-    }
-}
-
 void CycleScheduler::TimTimer() {
     TFm& fm = app_.Fm();
     const Settings& s = app_.settings;

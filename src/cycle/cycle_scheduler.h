@@ -19,10 +19,6 @@ class CycleScheduler {
 
     // The tick of Tim.
     void TimTimer();
-    // Shortly before a long countdown of Tim ends: gets ready, unseen and
-    // unheard, what the tick will need (the cue's sound, the strict prompt's
-    // window), so that the reminder comes on time.
-    void TimApproach();
 
     // Starts counting the work interval. With the strict fallback, a zero
     // interval in strict mode becomes a one-minute reminder (cycleStep -5).

@@ -102,18 +102,6 @@ void Tf_rem::noClick() {
     hide();
 }
 
-void prepareReminderPrompt(App& app) {
-    Tf_rem& prompt = app.f_rem();
-    if (!prompt.isVisible()) {
-        // The texts are laid out and the title set now, unseen: at the due
-        // moment the same texts are written again and change nothing.
-        applyCaptionSet(ReminderTexts, app.settings.language, prompt);
-        platform::fitDesignFace(prompt);
-        prompt.ensurePolished();
-        (void)prompt.winId();
-    }
-}
-
 void showReminderPrompt(App& app) {
     Tf_rem& prompt = app.f_rem();
     applyCaptionSet(ReminderTexts, app.settings.language, prompt);

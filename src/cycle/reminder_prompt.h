@@ -39,7 +39,5 @@ class Tf_rem : public QWidget {
 // Labels the prompt in the current language and shows it (or brings it to
 // the front, restored, when it is up already).
 void showReminderPrompt(App& app);
-// Makes the prompt's next showing quick: its window exists, unmapped.
-void prepareReminderPrompt(App& app);
 
 }  // namespace qv

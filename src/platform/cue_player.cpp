@@ -66,12 +66,6 @@ QString CuePlayer::fileFor(const QString& cue) {
     return name;
 }
 
-void CuePlayer::prepare(const QString& cue) {
-    if (!fileFor(cue).isEmpty()) {
-        connect();
-    }
-}
-
 void CuePlayer::play(const QString& cue) {
     const QString file = fileFor(cue);
     if (file.isEmpty()) {

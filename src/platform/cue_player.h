@@ -17,7 +17,7 @@ namespace qv::platform {
 // start-up and +2 MiB at the first cue, against +3 MiB and +5 MiB; it plays
 // the whole sound and answers "not available" in about 15 ms when there is
 // no sound server. The sound machinery is loaded when the first cue is
-// prepared or played, and kept.
+// played, and kept.
 class CuePlayer final : public Sound {
   public:
     enum class Outcome { None, Started, Busy, Unavailable, Missing };
@@ -32,8 +32,6 @@ class CuePlayer final : public Sound {
     // Returns at once. Gives up while a cue is still playing (nothing is
     // queued) and fails silently without a sound device.
     void play(const QString& cue) override;
-    // Connects to the sound server and readies the cue's file.
-    void prepare(const QString& cue) override;
 
     // What the last play() did, for tests and diagnosis.
     Outcome lastOutcome() const { return last_; }

@@ -8,11 +8,6 @@
 namespace qv::platform {
 namespace {
 
-// The system lets a wait end late by a thousandth of its length, up to
-// 100 ms, to bundle wake-ups: a 30-minute countdown could end 100 ms late.
-// A long countdown therefore stops short of its end, at its approach, and
-// waits the last stretch on its own, whose allowance is a fraction of a
-// millisecond.
 class QtTimer final : public Timer {
   public:
     QtTimer(Clock& clock, int32_t interval, bool enabled) : Timer(clock, interval, enabled) {
@@ -29,25 +24,15 @@ class QtTimer final : public Timer {
 
   private:
     void waitForDue() {
-        int64_t left = countdown().due - clock_.nowMs();
-        if (left > kApproachAfterMs) {
-            left -= kApproachLeadMs;
-        }
+        const int64_t left = countdown().due - clock_.nowMs();
         timer_.start(static_cast<int>(std::max<int64_t>(left, 0)));
     }
 
     void onTimeout() {
         std::weak_ptr<int> alive = alive_;
-        if (clock_.nowMs() < countdown().due) {
-            // The end of a long countdown's first part: its approach.
-            if (approachPending()) {
-                deliverApproach();
-            }
-        } else {
-            deliverTick();
-        }
+        deliverTick();
         // The handler may have stopped, restarted or held the countdown, or
-        // let the timer go; otherwise the wait goes on to the (next) tick.
+        // let the timer go; otherwise the wait goes on to the next tick.
         if (!alive.expired() && running() && !held() && !timer_.isActive()) {
             waitForDue();
         }

@@ -10,8 +10,8 @@
 namespace qv::platform {
 
 // Timers on Qt's event loop: Qt::PreciseTimer (the default coarse timer may be
-// 5 % off), with a long countdown's last stretch waited on its own so that a
-// 30-minute interval ends within a millisecond or two of its time.
+// 5 % off). The system may still end a long wait late by a thousandth of its
+// length, at most 100 ms: a 30-minute interval ends within 0.1 s of its time.
 class QtClock final : public Clock {
   public:
     QtClock();

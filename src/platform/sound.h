@@ -11,9 +11,6 @@ class Sound {
   public:
     virtual ~Sound() = default;
     virtual void play(const QString& cue) = 0;
-    // Gets ready to play the cue at once, without a sound: a cue that is due
-    // shortly is then not held up by loading the sound machinery.
-    virtual void prepare(const QString& cue) = 0;
 };
 
 }  // namespace qv::platform

@@ -98,16 +98,6 @@ void Timer::deliverTick() {
 void Timer::restartCountdown() {
     const int64_t now = clock_.nowMs();
     countdown_ = {now + interval_, now, clock_.nextCountdownSeq()};
-    approachPending_ = !deferrable_ && interval_ > kApproachAfterMs;
-}
-
-void Timer::deliverApproach() {
-    approachPending_ = false;
-    clock_.catchUp();
-    if (approachHandler_) {
-        Handler h = approachHandler_;
-        h();
-    }
 }
 
 QDateTime Clock::now() const {

@@ -55,14 +55,6 @@ class Timer {
 
     void setOnTick(Handler handler) { handler_ = std::move(handler); }
 
-    // A countdown longer than kApproachAfterMs has an approach, kApproachLeadMs
-    // before its tick: the handler gets ready what the tick will need, so
-    // that the tick itself comes on time, and changes nothing anyone can see
-    // or hear. Not for deferrable timers.
-    static constexpr int64_t kApproachAfterMs = 1000;
-    static constexpr int64_t kApproachLeadMs = 200;
-    void setOnApproach(Handler handler) { approachHandler_ = std::move(handler); }
-
     void setDeferrable(bool on);
     bool deferrable() const { return deferrable_; }
     // The running countdown's place; meaningful while running().
@@ -79,13 +71,6 @@ class Timer {
     virtual void resumeCountdown() = 0;
     // Called by implementations when the countdown has run out.
     void deliverTick();
-    // The running countdown's approach has yet to come, and someone waits for it.
-    bool approachPending() const { return approachPending_ && approachHandler_ != nullptr; }
-    CountdownKey approachKey() const {
-        return {countdown_.due - kApproachLeadMs, countdown_.started, countdown_.seq};
-    }
-    // Called by implementations at the approach.
-    void deliverApproach();
     // Implementations call this once they are ready, to honour the initial state.
     void applyInitialState();
     // Kept by the deferring clock rather than by the platform.
@@ -104,9 +89,7 @@ class Timer {
     bool enabled_;
     bool deferrable_ = false;
     CountdownKey countdown_;
-    bool approachPending_ = false;
     Handler handler_;
-    Handler approachHandler_;
 };
 
 // Source of timers and of the current date and time.

@@ -14,15 +14,7 @@ class VirtualTimer final : public Timer {
 
     bool armed = false;
 
-    // The next thing due: the countdown's approach, then its tick.
-    CountdownKey next() const { return approachPending() ? approachKey() : countdown(); }
-    void fire() {
-        if (approachPending()) {
-            deliverApproach();
-        } else {
-            deliverTick();
-        }
-    }
+    void fire() { deliverTick(); }
 
   protected:
     // The countdown's place is kept by the base class; a resumed one keeps
@@ -80,10 +72,10 @@ void VirtualClock::forget(VirtualTimer* t) {
 VirtualTimer* VirtualClock::nextDue(int64_t limit) const {
     VirtualTimer* best = nullptr;
     for (VirtualTimer* t : timers_) {
-        if (!t->armed || t->next().due > limit) {
+        if (!t->armed || t->countdown().due > limit) {
             continue;
         }
-        if (best == nullptr || t->next() < best->next()) {
+        if (best == nullptr || t->countdown() < best->countdown()) {
             best = t;
         }
     }
@@ -94,7 +86,7 @@ void VirtualClock::advance(int64_t ms) {
     const int64_t target = now_ + std::max<int64_t>(ms, 0);
     flushPosted();
     while (VirtualTimer* t = nextDue(target)) {
-        delivering_ = t->next();
+        delivering_ = t->countdown();
         now_ = delivering_.due;
         t->fire();
         flushPosted();
@@ -109,7 +101,7 @@ int64_t VirtualClock::advanceToNextTick() {
     if (t == nullptr) {
         return -1;
     }
-    const int64_t due = t->next().due;
+    const int64_t due = t->countdown().due;
     advance(due - now_);
     return due;
 }

@@ -9,9 +9,9 @@
 namespace qv::platform {
 
 // A clock for tests: time moves only when advance() is called. advance()
-// delivers every tick (and approach) that falls due in order of due time,
-// then in the order in which the timers' countdowns were (re)started; a
-// timer that restarts after its tick counts as armed at that moment.
+// delivers every tick that falls due in order of due time, then in the order
+// in which the timers' countdowns were (re)started; a timer that restarts
+// after its tick counts as armed at that moment.
 class VirtualClock final : public Clock {
   public:
     // Starts at 2026-03-02 09:00:00.000 local time unless told otherwise.
@@ -30,7 +30,7 @@ class VirtualClock final : public Clock {
     // Runs what was posted, without moving time. Safe to call from posted
     // work or a tick, as a nested message loop would.
     void flushPosted();
-    // Delivers ticks (and approaches) up to the next due time and returns it;
+    // Delivers ticks up to the next due time and returns it;
     // -1 when no timer runs.
     int64_t advanceToNextTick();
     // How many timers exist and how much work waits to run: a long run

@@ -10,7 +10,6 @@ namespace qv::platform {
 // Records what the program asked of its memory, in order; hands nothing back.
 class RecordingFootprint final : public Footprint {
   public:
-    void mark() override { calls.emplace_back("mark"); }
     void giveBack() override { calls.emplace_back("give back"); }
 
     std::vector<std::string> calls;

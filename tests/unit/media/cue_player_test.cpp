@@ -24,18 +24,6 @@ TEST(CuePlayer, FindsTheBuiltInCuesAndSkipsUnknownOnes) {
     EXPECT_EQ(player.lastOutcome(), Outcome::Missing);
 }
 
-// Getting ready plays nothing, for a known cue or an unknown one; the cue
-// plays afterwards as it would have.
-TEST(CuePlayer, PreparingPlaysNothing) {
-    CuePlayer player;
-    player.prepare(QStringLiteral("snotify"));
-    player.prepare(QStringLiteral("sbogus"));
-    EXPECT_EQ(player.lastOutcome(), Outcome::None);
-    player.play(QStringLiteral("snotify"));
-    EXPECT_NE(player.lastOutcome(), Outcome::Missing);
-    EXPECT_NE(player.lastOutcome(), Outcome::None);
-}
-
 TEST(CuePlayer, PlaysCuesFromAFolder) {
     QTemporaryDir dir;
     CuePlayer player(dir.path() + QLatin1Char('/'));

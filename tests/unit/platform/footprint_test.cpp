@@ -2,124 +2,53 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace qv::platform {
 namespace {
 
-const size_t kPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-
-// A file of `pages` pages, each filled with its own number, mapped in.
-class MappedFile {
-  public:
-    MappedFile(const QString& path, size_t pages, int prot, int flags) : size_(pages * kPage) {
-        const int fd = open(path.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-        EXPECT_GE(fd, 0);
-        std::vector<char> page(kPage);
-        for (size_t i = 0; i < pages; ++i) {
-            std::fill(page.begin(), page.end(), static_cast<char>('a' + i % 26));
-            EXPECT_EQ(write(fd, page.data(), kPage), static_cast<ssize_t>(kPage));
-        }
-        data_ = static_cast<char*>(mmap(nullptr, size_, prot, flags, fd, 0));
-        close(fd);
-        EXPECT_NE(data_, MAP_FAILED);
+// Pages of this process in memory, in KiB.
+long residentKiB() {
+    FILE* statm = std::fopen("/proc/self/statm", "re");
+    long size = 0;
+    long resident = 0;
+    if (statm != nullptr) {
+        EXPECT_EQ(std::fscanf(statm, "%ld %ld", &size, &resident), 2);
+        std::fclose(statm);
     }
-    ~MappedFile() { munmap(data_, size_); }
-
-    // Reads page i (bringing it into this mapping).
-    char touch(size_t i) const { return *static_cast<volatile char*>(data_ + i * kPage); }
-    char* data() const { return data_; }
-
-    // Whether page i is in memory in this mapping.
-    bool resident(size_t i) const {
-        const int fd = open("/proc/self/pagemap", O_RDONLY);
-        uint64_t entry = 0;
-        const auto at = static_cast<off_t>((reinterpret_cast<uintptr_t>(data_) / kPage + i) * 8);
-        EXPECT_EQ(pread(fd, &entry, sizeof entry, at), 8);
-        close(fd);
-        return (entry >> 63) != 0;
-    }
-    std::string residentPages(size_t pages) const {
-        std::string out;
-        for (size_t i = 0; i < pages; ++i) {
-            out += resident(i) ? '#' : '.';
-        }
-        return out;
-    }
-
-  private:
-    size_t size_;
-    char* data_ = nullptr;
-};
-
-class ProcessFootprintTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        // Under the test's home: on the disk the build is on, not in memory.
-        QDir().mkpath(QDir::homePath());
-        dir_ =
-            std::make_unique<QTemporaryDir>(QDir::homePath() + QStringLiteral("/footprint-XXXXXX"));
-        ASSERT_TRUE(dir_->isValid());
-    }
-    QString file(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
-    std::unique_ptr<QTemporaryDir> dir_;
-};
-
-// A read maps its neighbours too (up to 64 KiB around it), so the cases
-// compare the pages in memory with those at the mark, and read far apart.
-constexpr size_t kPages = 64;
-
-TEST_F(ProcessFootprintTest, PagesReadSinceTheMarkGoBackAndReadAgainAsBefore) {
-    MappedFile code(file("code"), kPages, PROT_READ, MAP_PRIVATE);
-    code.touch(0);
-    ProcessFootprint footprint;
-    footprint.mark();
-    const std::string atMark = code.residentPages(kPages);
-    code.touch(1);
-    code.touch(33);
-    MappedFile font(file("font"), kPages, PROT_READ, MAP_SHARED);  // mapped after the mark
-    font.touch(20);
-    ASSERT_TRUE(code.resident(33) && font.resident(20));
-
-    footprint.giveBack();
-    EXPECT_EQ(code.residentPages(kPages), atMark);
-    EXPECT_EQ(font.residentPages(kPages), std::string(kPages, '.'));
-    EXPECT_GT(footprint.lastAskedBytes(), 0);
-    // What went comes back from the file, unchanged.
-    EXPECT_EQ(code.touch(33), 'a' + 33 % 26);
-    EXPECT_EQ(font.touch(20), 'a' + 20);
-
-    // The mark holds for the next time.
-    footprint.giveBack();
-    EXPECT_EQ(code.residentPages(kPages), atMark);
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-TEST_F(ProcessFootprintTest, WrittenPagesAndUnmarkedProcessesKeepEverything) {
-    MappedFile code(file("code"), kPages, PROT_READ, MAP_PRIVATE);
-    ProcessFootprint unmarked;
-    code.touch(40);
-    unmarked.giveBack();
-    EXPECT_TRUE(code.resident(40));
-    EXPECT_EQ(unmarked.lastAskedBytes(), 0);
-
-    MappedFile data(file("data"), kPages, PROT_READ | PROT_WRITE, MAP_PRIVATE);
+// A rest leaves the heap full of freed blocks below ones still in use, which
+// the allocator keeps for itself; handing back returns their pages, and the
+// blocks still in use keep their contents.
+TEST(ProcessFootprint, FreedHeapBlocksBelowLiveOnesGoBack) {
+#if defined(__SANITIZE_ADDRESS__) || !defined(__GLIBC__)
+    GTEST_SKIP() << "the heap is not the C library's";
+#endif
+    constexpr size_t kBlock = 4096;   // small enough for the heap, not a mapping of its own
+    constexpr size_t kBlocks = 8192;  // 32 MiB
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (size_t i = 0; i < kBlocks; ++i) {
+        blocks.emplace_back(new char[kBlock]);
+        std::fill_n(blocks.back().get(), kBlock, static_cast<char>('a' + i % 26));
+    }
+    // The last block stays: the freed space is not the heap's tail, which
+    // the allocator would give back by itself.
+    for (size_t i = 0; i + 1 < kBlocks; ++i) {
+        blocks[i].reset();
+    }
+    const long before = residentKiB();
     ProcessFootprint footprint;
-    footprint.mark();
-    data.data()[40 * kPage] = 'X';  // the process's own copy of a page of its file
-    data.touch(20);
-    const std::string written = data.residentPages(kPages);
     footprint.giveBack();
-    EXPECT_EQ(data.data()[40 * kPage], 'X');
-    EXPECT_EQ(data.residentPages(kPages), written);
+    const long after = residentKiB();
+    EXPECT_GT(before - after, 16 * 1024) << before << " KiB before, " << after << " KiB after";
+    EXPECT_EQ(blocks.back()[kBlock - 1], static_cast<char>('a' + (kBlocks - 1) % 26));
 }
 
 }  // namespace

@@ -107,38 +107,6 @@ TEST(Timer, HandlerThatRearmsAnotherTimerDueNowDefersIt) {
     EXPECT_EQ(f.ticks, want);
 }
 
-// A long countdown's approach comes 200 ms before each of its ticks, once
-// per countdown; a short one (or one without an approach handler) has none,
-// and a countdown restarted after its approach gets a new one.
-TEST(Timer, ApproachComesOncePerLongCountdownBeforeItsTick) {
-    Fixture f;
-    auto longer = f.make("long", 5000, true);
-    longer->setOnApproach([&] { f.ticks.emplace_back(f.clock.elapsed(), "long approach"); });
-    auto exact = f.make("exact", 1000, true);
-    exact->setOnApproach([&] { f.ticks.emplace_back(f.clock.elapsed(), "exact approach"); });
-    auto plain = f.make("plain", 3000, true);
-    f.clock.advance(10000);
-    // Ties: the countdown started first ticks first.
-    std::vector<std::pair<int64_t, std::string>> want{
-        {1000, "exact"}, {2000, "exact"},         {3000, "plain"},         {3000, "exact"},
-        {4000, "exact"}, {4800, "long approach"}, {5000, "long"},          {5000, "exact"},
-        {6000, "plain"}, {6000, "exact"},         {7000, "exact"},         {8000, "exact"},
-        {9000, "plain"}, {9000, "exact"},         {9800, "long approach"}, {10000, "long"},
-        {10000, "exact"}};
-    EXPECT_EQ(f.ticks, want);
-
-    f.ticks.clear();
-    longer->setInterval(2000);  // at 10000: approach 11800, tick 12000
-    f.clock.advance(1900);
-    longer->setInterval(1500);  // restarted after its approach: a new one at 13200
-    exact->setInterval(0);
-    plain->setInterval(0);
-    f.clock.advance(1500);
-    want = {{11000, "exact"}, {11800, "long approach"}, {13200, "long approach"}, {13400, "long"}};
-    EXPECT_EQ(f.ticks, want);
-    EXPECT_EQ(f.clock.advanceToNextTick(), 14700);
-}
-
 TEST(VirtualClock, PostedWorkRunsAfterTheHandlerAtTheSameMoment) {
     Fixture f;
     std::vector<std::string> order;

@@ -177,9 +177,9 @@ TEST(PromptWindow, IsCreatedHiddenWithItsDesignedLook) {
     EXPECT_TRUE(prompt.no->isFlat());
 }
 
-// Shortly before each reminder the program gets its cue's sound and, for the
-// prompt, the prompt's window ready, and nothing is seen or heard earlier.
-TEST(PromptWindow, IsGotReadyUnseenShortlyBeforeItsTime) {
+// Nothing of a reminder is seen or heard before its moment: the cue at the
+// interval's end, the prompt a minute later, in the user's language.
+TEST(PromptWindow, ComesAtItsMomentAndNotBefore) {
     Program p;
     p.storeBeforeStart(
         std::vector<std::pair<const char*, int32_t>>{{"rem", 1}, {"e1", 1}, {"sou", 1}, {"l", 0}});
@@ -189,22 +189,14 @@ TEST(PromptWindow, IsGotReadyUnseenShortlyBeforeItsTime) {
     Tf_rem& prompt = p.app->f_rem();
     const int64_t intervalEnd = kSettled + kMinute;
     p.clock.advance(intervalEnd - 201 - p.clock.elapsed());
-    EXPECT_TRUE(p.sound.prepared.empty());
     p.log.take();  // the icon's blinking, begun with the interval's other timer
     p.clock.advance(1);
-    EXPECT_EQ(p.sound.prepared, std::vector<std::string>{"snotify"});
-    EXPECT_FALSE(prompt.testAttribute(Qt::WA_WState_Created));
     EXPECT_TRUE(p.log.take().empty());
 
     // The interval's end: the cue; the prompt follows a minute later.
     p.clock.advance(200);
     p.clock.advance(kMinute - 200);
-    EXPECT_TRUE(prompt.testAttribute(Qt::WA_WState_Created));
     EXPECT_FALSE(prompt.isVisible());
-    // Its texts are in the user's language already; no cue is readied, as
-    // the prompt's minute ends without one.
-    expectTexts(prompt, kRussian);
-    EXPECT_EQ(p.sound.prepared, std::vector<std::string>{"snotify"});
     const auto beforePrompt = p.log.take();
     EXPECT_EQ(std::count(beforePrompt.begin(), beforePrompt.end(),
                          platform::LoggedEvent{intervalEnd, "cue: snotify"}),

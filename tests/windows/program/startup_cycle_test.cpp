@@ -71,17 +71,17 @@ TEST(StartUp, WhatARestBringsIntoMemoryGoesBackAfterIt) {
     Program p;
     ASSERT_TRUE(p.start());
     p.clock.advance(2000);
-    // Marked once the start-up is through: what waiting in the tray uses.
-    EXPECT_EQ(p.footprint.calls, (std::vector<std::string>{"mark"}));
+    // The start-up's hide is no rest: nothing to hand back.
+    EXPECT_TRUE(p.footprint.calls.empty());
     for (int rest = 1; rest <= 2; ++rest) {
         p.fm().pokazClick();
         p.clock.advance(5000);
         p.fm().Image6Click();
         // Handed back once the hide's own work is done, each time.
-        EXPECT_EQ(p.footprint.calls.size(), static_cast<size_t>(rest));
+        EXPECT_EQ(p.footprint.calls.size(), static_cast<size_t>(rest - 1));
         p.clock.advance(0);
         EXPECT_EQ(p.footprint.calls.back(), "give back");
-        EXPECT_EQ(p.footprint.calls.size(), static_cast<size_t>(rest + 1));
+        EXPECT_EQ(p.footprint.calls.size(), static_cast<size_t>(rest));
     }
 }
 
