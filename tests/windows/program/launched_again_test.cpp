@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMessageBox>
 
 #include "app/tray_icon.h"
 #include "cycle/reminder_prompt.h"
@@ -160,13 +159,9 @@ TEST(LaunchedAgain, MessageBoxComesForwardAndNothingOpensBehindIt) {
     std::vector<QWidget*> raised;
     QWidget* shownBox = nullptr;
     // The box as the platform's dialogs show it: a modal window of its own.
-    p.dialogs.whileBoxShown = [&](const platform::ScriptedDialogs::Box& shown) {
-        QMessageBox box(QMessageBox::NoIcon, shown.caption, shown.text);
-        box.setWindowModality(Qt::ApplicationModal);
-        box.show();
-        shownBox = &box;
+    p.dialogs.whileBoxShown = [&](const platform::ScriptedDialogs::Box&) {
+        shownBox = p.dialogs.shownBox;
         raised = launchAgain(p);
-        box.hide();
     };
     p.dialogs.messageBox(QStringLiteral("a question"), App::title(), platform::MsgButtons::Ok,
                          platform::MsgIcon::None);
