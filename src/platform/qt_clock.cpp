@@ -8,6 +8,14 @@
 namespace qv::platform {
 namespace {
 
+// The system lets a wait end late by a thousandth of its length, up to
+// 100 ms: a 30-minute work interval could be heard a tenth of a second late.
+// A long countdown is therefore waited in two parts, the last short stretch
+// on its own, whose allowance is a fraction of a millisecond. Nothing of the
+// program runs at the end of the first part.
+constexpr int64_t kSplitAfterMs = 1000;
+constexpr int64_t kLastStretchMs = 200;
+
 class QtTimer final : public Timer {
   public:
     QtTimer(Clock& clock, int32_t interval, bool enabled) : Timer(clock, interval, enabled) {
@@ -24,11 +32,18 @@ class QtTimer final : public Timer {
 
   private:
     void waitForDue() {
-        const int64_t left = countdown().due - clock_.nowMs();
+        int64_t left = countdown().due - clock_.nowMs();
+        if (left > kSplitAfterMs) {
+            left -= kLastStretchMs;
+        }
         timer_.start(static_cast<int>(std::max<int64_t>(left, 0)));
     }
 
     void onTimeout() {
+        if (clock_.nowMs() < countdown().due) {
+            waitForDue();  // the end of a long countdown's first part
+            return;
+        }
         std::weak_ptr<int> alive = alive_;
         deliverTick();
         // The handler may have stopped, restarted or held the countdown, or
