@@ -358,3 +358,39 @@ def run_scenario(name, keep, body, tray_host=True):
             return 1
     print(f"{name}: ok")
     return 0
+
+
+class Scenario:
+    """One scenario of a script: body(session, *extra) on a desktop of its own,
+    the session made by session(program, desktop)."""
+
+    def __init__(self, body, session, tray_host=True):
+        self.body = body
+        self.session = session
+        self.tray_host = tray_host
+
+
+def main(doc, scenarios, extra=(), name_prefix=""):
+    """The command line of every end-to-end script:
+    PROGRAM SCENARIO [EXTRA...] [SCREENSHOT_DIR], where extra names what a
+    script takes besides the program (the skin pictures' folder, say).
+    Returns the exit status."""
+    args = sys.argv[1:]
+    need = 2 + len(extra)
+    if len(args) < need or args[1] not in scenarios:
+        usage = " ".join(["PROGRAM", "SCENARIO", *extra, "[SCREENSHOT_DIR]"])
+        print(f"{doc}\nUsage: {usage}\nScenarios: {', '.join(scenarios)}", file=sys.stderr)
+        return 2
+    program = os.path.abspath(args[0])
+    name = args[1]
+    extras = args[2:need]
+    keep = args[need] if len(args) > need else None
+    s = scenarios[name]
+    try:
+        return run_scenario(name_prefix + name, keep,
+                            lambda d: s.body(s.session(program, d), *extras),
+                            tray_host=s.tray_host)
+    except Failure as e:
+        # A failure before the desktop was there to report it.
+        print(f"{name_prefix + name}: FAIL: {e}", file=sys.stderr)
+        return 1

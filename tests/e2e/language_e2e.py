@@ -15,7 +15,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, Failure, run_scenario, wait_until  # noqa: E402
+from desktop import Desktop, Failure, Scenario, main, wait_until  # noqa: E402
 from tray_e2e import RUSSIAN_MENU, Session, check  # noqa: E402
 
 
@@ -133,22 +133,15 @@ def help_missing(s):
 
 
 SCENARIOS = {
-    "language_switch": language_switch,
-    "help_english": help_english,
-    "help_russian": help_russian,
-    "help_missing": help_missing,
+    name: Scenario(body, Session)
+    for name, body in {
+        "language_switch": language_switch,
+        "help_english": help_english,
+        "help_russian": help_russian,
+        "help_missing": help_missing,
+    }.items()
 }
 
 
-def main():
-    if len(sys.argv) < 3 or sys.argv[2] not in SCENARIOS:
-        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
-        return 2
-    exe = os.path.abspath(sys.argv[1])
-    scenario = SCENARIOS[sys.argv[2]]
-    keep = sys.argv[3] if len(sys.argv) > 3 else None
-    return run_scenario(sys.argv[2], keep, lambda d: scenario(Session(exe, d)))
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__, SCENARIOS))

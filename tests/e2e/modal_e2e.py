@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import run_scenario, wait_until  # noqa: E402
+from desktop import Scenario, main, wait_until  # noqa: E402
 from prompt_e2e import ENGLISH, PromptSession  # noqa: E402
 from settings_e2e import EDIT1, OK  # noqa: E402
 from gi.repository import Gio, GLib  # noqa: E402
@@ -163,22 +163,11 @@ def prompt_over_settings(s):
 
 
 SCENARIOS = {
-    "xembed_menu_over_settings": (xembed_menu_over_settings, True, Session),
-    "panel_menu_over_settings": (panel_menu_over_settings, False, Session),
-    "prompt_over_settings": (prompt_over_settings, True, PromptSession),
+    "xembed_menu_over_settings": Scenario(xembed_menu_over_settings, Session),
+    "panel_menu_over_settings": Scenario(panel_menu_over_settings, Session, tray_host=False),
+    "prompt_over_settings": Scenario(prompt_over_settings, PromptSession),
 }
 
 
-def main():
-    if len(sys.argv) < 3 or sys.argv[2] not in SCENARIOS:
-        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
-        return 2
-    exe = os.path.abspath(sys.argv[1])
-    name = sys.argv[2]
-    scenario, tray_host, session = SCENARIOS[name]
-    keep = sys.argv[3] if len(sys.argv) > 3 else None
-    return run_scenario(name, keep, lambda d: scenario(session(exe, d)), tray_host=tray_host)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__, SCENARIOS))

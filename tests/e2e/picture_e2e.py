@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, Failure, run_scenario, wait_until  # noqa: E402
+from desktop import Desktop, Failure, Scenario, main, wait_until  # noqa: E402
 from tray_e2e import Session, check  # noqa: E402
 
 # The English skin's Start word and arrow, on its panel at the window's origin.
@@ -104,6 +104,27 @@ def choose_file(s, path):
     s.d.run("xdotool", "type", "--delay", "5", os.path.basename(path))
 
 
+OPEN_TITLE = "Выбор картинки для упражнения 7"
+
+
+def open_picture_chooser(s, icon):
+    """Tuning from the tray menu, the settings dialog's picture button, then the
+    picture dialog's choice button: returns the settings dialog and its place, the
+    picture dialog and its place, and the open-picture dialog, ready for a name."""
+    menu = s.menu(icon)
+    s.d.choose(menu, "Tuning")
+    fm2 = wait_until("the settings dialog", lambda: window_sized(s, icon, 333, 383))
+    x2, y2, _, _ = s.d.geometry(fm2)
+    s.d.click(x2 + 16 + 64, y2 + 312 + 12)
+    fm_pic = wait_until("the picture dialog", lambda: window_sized(s, icon, 281, 155))
+    xp, yp, _, _ = s.d.geometry(fm_pic)
+    s.d.click(xp + 12 + 126, yp + 8 + 12)
+    dialog = wait_until("the open-picture dialog",
+                        lambda: s.d.search("--onlyvisible", "--name", "^" + OPEN_TITLE + "$"))[0]
+    time.sleep(1.0)
+    return fm2, (x2, y2), fm_pic, (xp, yp), dialog
+
+
 def picture_dialog_over_settings(s):
     """The picture dialog opened from the modal settings dialog takes input;
     its open-picture dialog previews the file under the cursor; a chosen file
@@ -114,18 +135,7 @@ def picture_dialog_over_settings(s):
     broken = os.path.join(s.d.work, "broken.jpg")
     with open(broken, "wb") as f:
         f.write(b"not a picture at all")
-    menu = s.menu(icon)
-    s.d.choose(menu, "Tuning")
-    fm2 = wait_until("the settings dialog", lambda: window_sized(s, icon, 333, 383))
-    x2, y2, _, _ = s.d.geometry(fm2)
-    s.d.click(x2 + 16 + 64, y2 + 312 + 12)
-    fm_pic = wait_until("the picture dialog", lambda: window_sized(s, icon, 281, 155))
-    xp, yp, _, _ = s.d.geometry(fm_pic)
-    s.d.click(xp + 12 + 126, yp + 8 + 12)
-    title = "Выбор картинки для упражнения 7"
-    dialog = wait_until("the open-picture dialog",
-                        lambda: s.d.search("--onlyvisible", "--name", "^" + title + "$"))[0]
-    time.sleep(1.0)
+    fm2, (x2, y2), fm_pic, (xp, yp), dialog = open_picture_chooser(s, icon)
     choose_file(s, mine)
     time.sleep(1.5)
     s.d.screenshot("open_picture_preview")
@@ -134,7 +144,7 @@ def picture_dialog_over_settings(s):
     check(s.d.mapped(fm_pic), "the picture dialog closed")
     s.d.click(xp + 12 + 126, yp + 8 + 12)
     dialog = wait_until("the open-picture dialog again",
-                        lambda: s.d.search("--onlyvisible", "--name", "^" + title + "$"))[0]
+                        lambda: s.d.search("--onlyvisible", "--name", "^" + OPEN_TITLE + "$"))[0]
     time.sleep(1.0)
     choose_file(s, broken)
     time.sleep(0.5)
@@ -172,18 +182,7 @@ def large_photo_in_picture_window(s):
     s.d.run("convert", "-size", "6000x4000", "gradient:orange-purple", "-interlace", "JPEG",
             "-quality", "85", photo)
     s.past_start_up()
-    menu = s.menu(icon)
-    s.d.choose(menu, "Tuning")
-    fm2 = wait_until("the settings dialog", lambda: window_sized(s, icon, 333, 383))
-    x2, y2, _, _ = s.d.geometry(fm2)
-    s.d.click(x2 + 16 + 64, y2 + 312 + 12)
-    fm_pic = wait_until("the picture dialog", lambda: window_sized(s, icon, 281, 155))
-    xp, yp, _, _ = s.d.geometry(fm_pic)
-    s.d.click(xp + 12 + 126, yp + 8 + 12)
-    title = "Выбор картинки для упражнения 7"
-    dialog = wait_until("the open-picture dialog",
-                        lambda: s.d.search("--onlyvisible", "--name", "^" + title + "$"))[0]
-    time.sleep(1.0)
+    fm2, (x2, y2), fm_pic, (xp, yp), dialog = open_picture_chooser(s, icon)
     choose_file(s, photo)
     time.sleep(0.5)
     s.d.key("Return")
@@ -207,21 +206,15 @@ def large_photo_in_picture_window(s):
 
 
 SCENARIOS = {
-    "large_photo_in_picture_window": large_photo_in_picture_window,
-    "picture_dialog_over_settings": picture_dialog_over_settings,
-    "manual_rest_ends_on_picture_window": manual_rest_ends_on_picture_window,
-    "in_frame_picture": in_frame_picture,
+    name: Scenario(body, Session)
+    for name, body in {
+        "large_photo_in_picture_window": large_photo_in_picture_window,
+        "picture_dialog_over_settings": picture_dialog_over_settings,
+        "manual_rest_ends_on_picture_window": manual_rest_ends_on_picture_window,
+        "in_frame_picture": in_frame_picture,
+    }.items()
 }
 
 
-def main():
-    if len(sys.argv) < 3 or sys.argv[2] not in SCENARIOS:
-        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
-        return 2
-    exe = os.path.abspath(sys.argv[1])
-    keep = sys.argv[3] if len(sys.argv) > 3 else None
-    return run_scenario(sys.argv[2], keep, lambda d: SCENARIOS[sys.argv[2]](Session(exe, d)))
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__, SCENARIOS))

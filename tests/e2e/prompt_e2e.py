@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, Failure, run_scenario, wait_until  # noqa: E402
+from desktop import Desktop, Failure, Scenario, main, wait_until  # noqa: E402
 from tray_e2e import Session, check  # noqa: E402
 
 ENGLISH = {"caption": "Take care of your eyes", "lines": ["It's the time to relax your", "eyes."],
@@ -56,6 +56,10 @@ def ask_to_close(display, window):
         x11.XFlush(dpy)
     finally:
         x11.XCloseDisplay(dpy)
+
+
+# The caption of the program's message boxes, in either language.
+BOX_CAPTIONS = ("Береги глаза", "Take care of your eyes")
 
 
 class PromptSession(Session):
@@ -143,9 +147,18 @@ class PromptSession(Session):
                 return w
         return None
 
-    def box(self, text):
-        """Waits for a message box saying the text."""
+    def box(self, text, prompt):
+        """Waits for a message box saying the text over the prompt, and for it
+        to take the keys."""
         wait_until(f"the box {text!r}", lambda: text in self.texts())
+
+        # A loaded machine may show the box a moment before the window
+        # manager gives it the focus; a key sent meanwhile would go elsewhere.
+        def box_has_focus():
+            out = self.d.run("xdotool", "getactivewindow", "getwindowname").stdout.split("\n")
+            active = self.d.run("xdotool", "getactivewindow").stdout.strip()
+            return out[0].strip() in BOX_CAPTIONS and active != str(prompt)
+        wait_until(f"the box {text!r} to have the focus", box_has_focus)
 
 
 def prompt_english(s):
@@ -172,11 +185,11 @@ def prompt_russian_refused(s):
     s.expect_texts(RUSSIAN)
     s.d.screenshot("prompt_russian")
     s.click_button(window, 159)
-    s.box("Вашим глазам нужен отдых.")
+    s.box("Вашим глазам нужен отдых.", window)
     check(s.d.mapped(window), "the prompt closed under the question")
     s.d.screenshot("prompt_russian_question")
     s.d.key("Escape")
-    s.box("Потом не говорите,что Вас не предупреждали.")
+    s.box("Потом не говорите,что Вас не предупреждали.", window)
     check(s.d.mapped(window), "the prompt closed under the warning")
     s.d.key("Return")
     wait_until("the prompt to close", lambda: not s.d.mapped(window))
@@ -185,20 +198,10 @@ def prompt_russian_refused(s):
 
 
 SCENARIOS = {
-    "english": prompt_english,
-    "russian_refused": prompt_russian_refused,
+    "english": Scenario(prompt_english, PromptSession),
+    "russian_refused": Scenario(prompt_russian_refused, PromptSession),
 }
 
 
-def main():
-    if len(sys.argv) < 3 or sys.argv[2] not in SCENARIOS:
-        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
-        return 2
-    exe = os.path.abspath(sys.argv[1])
-    name = "prompt_" + sys.argv[2]
-    keep = sys.argv[3] if len(sys.argv) > 3 else None
-    return run_scenario(name, keep, lambda d: SCENARIOS[sys.argv[2]](PromptSession(exe, d)))
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__, SCENARIOS, name_prefix="prompt_"))

@@ -11,7 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, Failure, run_scenario, wait_until  # noqa: E402
+from desktop import Desktop, Failure, Scenario, main, wait_until  # noqa: E402
 from tray_e2e import Session, check  # noqa: E402
 
 GARBAGE = b"\x00\x17 not a settings file \xff\xfe\x01"
@@ -83,20 +83,14 @@ def close_request_ends(s):
 
 
 SCENARIOS = {
-    "broken_settings": broken_settings,
-    "unwritable_settings": unwritable_settings,
-    "close_request_ends": close_request_ends,
+    name: Scenario(body, Session)
+    for name, body in {
+        "broken_settings": broken_settings,
+        "unwritable_settings": unwritable_settings,
+        "close_request_ends": close_request_ends,
+    }.items()
 }
 
 
-def main():
-    if len(sys.argv) < 3 or sys.argv[2] not in SCENARIOS:
-        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
-        return 2
-    exe = os.path.abspath(sys.argv[1])
-    keep = sys.argv[3] if len(sys.argv) > 3 else None
-    return run_scenario(sys.argv[2], keep, lambda d: SCENARIOS[sys.argv[2]](Session(exe, d)))
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__, SCENARIOS))

@@ -10,7 +10,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, Failure, run_scenario, wait_until  # noqa: E402
+from desktop import Desktop, Failure, Scenario, main, wait_until  # noqa: E402
 from tray_e2e import Session, check  # noqa: E402
 
 NOT_A_DIGIT = "Введенный символ не является числом."
@@ -98,20 +98,10 @@ def russian_cancel(s):
 
 
 SCENARIOS = {
-    "letter_refused_then_ok": letter_refused_then_ok,
-    "russian_cancel": russian_cancel,
+    "letter_refused_then_ok": Scenario(letter_refused_then_ok, Session),
+    "russian_cancel": Scenario(russian_cancel, Session),
 }
 
 
-def main():
-    if len(sys.argv) < 3 or sys.argv[2] not in SCENARIOS:
-        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
-        return 2
-    exe = os.path.abspath(sys.argv[1])
-    name = sys.argv[2]
-    keep = sys.argv[3] if len(sys.argv) > 3 else None
-    return run_scenario(name, keep, lambda d: SCENARIOS[name](Session(exe, d)))
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__, SCENARIOS))

@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Atspi, Desktop, Failure, run_scenario, wait_until  # noqa: E402
+from desktop import Atspi, Desktop, Failure, Scenario, main, wait_until  # noqa: E402
 from tray_e2e import Session, check  # noqa: E402
 
 # Window points (origin at the corner of the 4 + 19 pixel frame that the
@@ -391,29 +391,15 @@ def picture_resting(s, skin_dir):
         wait_until("the main window to go to the tray", lambda: not d.mapped(main))
 
 
-SCENARIOS = {"skin_english": "en", "skin_russian": "ru"}
-POINTER_SCENARIOS = {
-    **{f"pointer_close_{way}": (lambda s, skin_dir, way=way: close_cross(s, skin_dir, way))
-       for way in WAYS},
-    "pointer_start_resting": start_resting,
-    "pointer_picture_resting": picture_resting,
+SCENARIOS = {
+    "skin_english": Scenario(lambda s, skin_dir: skin(s, "en", skin_dir), Session),
+    "skin_russian": Scenario(lambda s, skin_dir: skin(s, "ru", skin_dir), Session),
+    **{f"pointer_close_{way}": Scenario(
+        lambda s, skin_dir, way=way: close_cross(s, skin_dir, way), Session) for way in WAYS},
+    "pointer_start_resting": Scenario(start_resting, Session),
+    "pointer_picture_resting": Scenario(picture_resting, Session),
 }
 
 
-def main():
-    if len(sys.argv) < 4 or sys.argv[2] not in {**SCENARIOS, **POINTER_SCENARIOS}:
-        print(__doc__ + "Scenarios: " + ", ".join({**SCENARIOS, **POINTER_SCENARIOS}),
-              file=sys.stderr)
-        return 2
-    exe = os.path.abspath(sys.argv[1])
-    name = sys.argv[2]
-    skin_dir = sys.argv[3]
-    keep = sys.argv[4] if len(sys.argv) > 4 else None
-    if name in POINTER_SCENARIOS:
-        return run_scenario(name, keep,
-                            lambda d: POINTER_SCENARIOS[name](Session(exe, d), skin_dir))
-    return run_scenario(name, keep, lambda d: skin(Session(exe, d), SCENARIOS[name], skin_dir))
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__, SCENARIOS, extra=("SKIN_DIR",)))

@@ -12,7 +12,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Failure, run_scenario, wait_until  # noqa: E402
+from desktop import Failure, Scenario, main, wait_until  # noqa: E402
 from tray_e2e import Session, check  # noqa: E402
 
 
@@ -121,26 +121,16 @@ def started_together(s):
 
 
 SCENARIOS = {
-    "second_start_hands_over": second_start_hands_over,
-    "dead_copy_leaves_nothing": dead_copy_leaves_nothing,
-    "other_settings_independent": other_settings_independent,
-    "hung_copy": hung_copy,
-    "started_together": started_together,
+    name: Scenario(body, Copies)
+    for name, body in {
+        "second_start_hands_over": second_start_hands_over,
+        "dead_copy_leaves_nothing": dead_copy_leaves_nothing,
+        "other_settings_independent": other_settings_independent,
+        "hung_copy": hung_copy,
+        "started_together": started_together,
+    }.items()
 }
 
 
-def main():
-    if len(sys.argv) < 3 or sys.argv[2] not in SCENARIOS:
-        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
-        return 2
-    exe = os.path.abspath(sys.argv[1])
-    keep = sys.argv[3] if len(sys.argv) > 3 else None
-    return run_scenario(sys.argv[2], keep, lambda d: SCENARIOS[sys.argv[2]](Copies(exe, d)))
-
-
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except Failure as e:
-        print(f"FAIL: {e}", file=sys.stderr)
-        sys.exit(1)
+    sys.exit(main(__doc__, SCENARIOS))

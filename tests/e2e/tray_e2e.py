@@ -11,7 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, Failure, run_scenario, wait_until  # noqa: E402
+from desktop import Desktop, Failure, Scenario, main, wait_until  # noqa: E402
 from sni_host import StatusNotifierHost  # noqa: E402
 
 ENGLISH_MENU = [("menu item", "Start"), ("menu item", "Tuning"), ("separator", "-"),
@@ -219,25 +219,15 @@ def status_notifier_menu(s):
 
 
 SCENARIOS = {
-    "first_start": (first_start, True),
-    "menu_english": (menu_english, True),
-    "menu_russian": (menu_russian, True),
-    "close_ends": (close_ends, True),
-    "start_shows": (start_shows, True),
-    "no_notification_area": (no_notification_area, False),
-    "status_notifier_menu": (status_notifier_menu, False),
+    "first_start": Scenario(first_start, Session),
+    "menu_english": Scenario(menu_english, Session),
+    "menu_russian": Scenario(menu_russian, Session),
+    "close_ends": Scenario(close_ends, Session),
+    "start_shows": Scenario(start_shows, Session),
+    "no_notification_area": Scenario(no_notification_area, Session, tray_host=False),
+    "status_notifier_menu": Scenario(status_notifier_menu, Session, tray_host=False),
 }
 
 
-def main():
-    if len(sys.argv) < 3 or sys.argv[2] not in SCENARIOS:
-        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
-        return 2
-    exe = os.path.abspath(sys.argv[1])
-    scenario, tray_host = SCENARIOS[sys.argv[2]]
-    keep = sys.argv[3] if len(sys.argv) > 3 else None
-    return run_scenario(sys.argv[2], keep, lambda d: scenario(Session(exe, d)), tray_host=tray_host)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__, SCENARIOS))
