@@ -1,8 +1,31 @@
 #include "platform/background_work.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 
 namespace qv::platform {
+namespace {
+
+// A job's result on its way to the user-interface thread. Only the work's
+// own receiver gets these, so the type needs no registration.
+constexpr auto kResultEvent = QEvent::Type(QEvent::User);
+
+class ResultEvent final : public QEvent {
+  public:
+    explicit ResultEvent(std::function<void()> deliver)
+        : QEvent(kResultEvent), deliver(std::move(deliver)) {}
+    std::function<void()> deliver;
+};
+
+}  // namespace
+
+bool ThreadWork::Receiver::event(QEvent* event) {
+    if (event->type() == kResultEvent) {
+        static_cast<ResultEvent*>(event)->deliver();
+        return true;
+    }
+    return QObject::event(event);
+}
 
 ThreadWork::~ThreadWork() {
     for (Running& r : running_) {
@@ -26,9 +49,10 @@ std::unique_ptr<BackgroundWork::Task> ThreadWork::start(Job job) {
         std::function<void()> result = shared->job(shared->cancel);
         // What the job held goes here, away from the user-interface thread.
         shared->job = nullptr;
-        QMetaObject::invokeMethod(
-            &receiver_, [this, shared, result = std::move(result)] { finish(shared, result); },
-            Qt::QueuedConnection);
+        QCoreApplication::postEvent(&receiver_,
+                                    new ResultEvent([this, shared, result = std::move(result)] {
+                                        finish(shared, result);
+                                    }));
     });
     return std::make_unique<SharedTask>(shared);
 }

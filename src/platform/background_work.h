@@ -87,8 +87,13 @@ class ThreadWork final : public BackgroundWork {
     };
     void finish(const std::shared_ptr<Shared>& shared, const std::function<void()>& result);
 
-    // Lives on the user-interface thread; results are posted to it.
-    QObject receiver_;
+    // Lives on the user-interface thread; results are posted to it as
+    // events, and those still waiting go unrun with it.
+    class Receiver final : public QObject {
+      protected:
+        bool event(QEvent* event) override;
+    };
+    Receiver receiver_;
     std::list<Running> running_;
 };
 
