@@ -11,6 +11,7 @@ class QWidget;
 #include "app/services.h"
 #include "platform/error.h"
 #include "settings/settings.h"
+#include "ui/handlers.h"
 
 namespace qv {
 
@@ -28,7 +29,7 @@ class Animation;
 // The application object: owns the live settings and rest state, the six
 // windows, and the parts that add behaviour to them; every handler reaches
 // the others through it.
-class App {
+class App final : public Handlers {
   public:
     explicit App(Services services);
     ~App();
@@ -65,18 +66,18 @@ class App {
     // Shows a dialog modally and returns when it has closed. A dialog that is
     // already open is brought to the front instead: false, and it is not run
     // again inside itself.
-    bool runModal(QDialog& dialog);
+    bool runModal(QDialog& dialog) override;
 
     // Wraps an event handler: an ApplicationError thrown inside it ends the
     // handler and is shown in the application's error box.
-    std::function<void()> guard(std::function<void()> handler);
-    void errorBox(const QString& text);
+    std::function<void()> guard(std::function<void()> handler) override;
+    void errorBox(const QString& text) override;
 
     // Called when the main window closes: the program ends. Every open
     // dialog and box has been closed as cancelled by then; the handlers that
     // waited on them return after it.
     std::function<void()> onEnd;
-    bool ended() const { return ended_; }
+    bool ended() const override { return ended_; }
     // The main window exists: built, and not yet destroyed.
     bool hasMainWindow() const { return fm_ != nullptr; }
     // Start-up has not finished building the windows, nor failed.

@@ -62,6 +62,14 @@ void CycleScheduler::armExerciseTiming(Cue cue) {
     }
 }
 
+void CycleScheduler::pause() {
+    app_.Fm().Tim->setInterval(0);
+}
+
+int32_t CycleScheduler::countdownMs() const {
+    return app_.Fm().Tim->interval();
+}
+
 void CycleScheduler::TimTimer() {
     TFm& fm = app_.Fm();
     const Settings& s = app_.settings;

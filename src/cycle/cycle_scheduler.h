@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "cycle/cycle_control.h"
+
 namespace qv {
 
 class App;
@@ -9,25 +11,19 @@ class App;
 // The cycle timer Tim of the main window and its tick: it counts the work
 // interval, the strict reminder's minute and the exercise durations, as a
 // small state machine over RestState::cycleStep.
-class CycleScheduler {
+class CycleScheduler final : public CycleControl {
   public:
-    enum class Fallback { None, Strict };
-    enum class Timer1Follows { No, Yes };
-    enum class Cue { Without, With };
-
     explicit CycleScheduler(App& app) : app_(app) {}
 
     // The tick of Tim.
     void TimTimer();
 
-    // Starts counting the work interval. With the strict fallback, a zero
-    // interval in strict mode becomes a one-minute reminder (cycleStep -5).
-    // Callers set cycleStep themselves where they must.
-    void armWorkInterval(Fallback fallback, Timer1Follows follows);
-
-    // Starts timing the first exercise when the start mode is automatic or
-    // sound is on; stops Tim in manual start without sound.
-    void armExerciseTiming(Cue cue);
+    // A zero interval in strict mode becomes cycleStep -5. Callers set
+    // cycleStep themselves where they must.
+    void armWorkInterval(Fallback fallback, Timer1Follows follows) override;
+    void armExerciseTiming(Cue cue) override;
+    void pause() override;
+    int32_t countdownMs() const override;
 
     // Timer intervals from stored minutes and seconds. Values from a
     // hand-edited store may be far out of range: the product is taken in 64

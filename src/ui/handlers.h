@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+class QDialog;
+class QString;
+
+namespace qv {
+
+// How a window runs its handlers and dialogs: every handler is entered
+// through guard(), which shows a failure in the application's error box.
+class Handlers {
+  public:
+    // Wraps an event handler: an ApplicationError thrown inside it ends the
+    // handler and is shown in the application's error box.
+    virtual std::function<void()> guard(std::function<void()> handler) = 0;
+    virtual void errorBox(const QString& text) = 0;
+    // Shows a dialog modally and returns when it has closed; a dialog
+    // already open is brought to the front instead (false).
+    virtual bool runModal(QDialog& dialog) = 0;
+    // The program has been unloaded (a handler waiting on a box returns).
+    virtual bool ended() const = 0;
+
+  protected:
+    ~Handlers() = default;
+};
+
+}  // namespace qv
