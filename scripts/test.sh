@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# The whole test suite: formatting, static checks, the tests, and the unit and
-# window tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole test suite: formatting, static checks, the end-to-end and package
+# tests on the program as it is shipped, and the unit and window tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+#
+# The unit and window tests are compiled once, in the sanitizer build: they run
+# there with every check of the plain build and the sanitizers' on top, and
+# compiling them is most of the suite's time.
 #
 # The end-to-end scenarios spend most of their time waiting on a virtual
 # desktop (the prompt's wait a real minute each): they run in the background
@@ -32,16 +37,16 @@ stop_e2e() {
 }
 trap stop_e2e EXIT
 
-step "build the rest"
-# The benchmarks are built too, not run: none stops compiling unnoticed.
-cmake --build build -j "$jobs" --target all qv_benches
+step "build the benchmarks and the end-to-end helpers"
+# The benchmarks are built, not run: none stops compiling unnoticed.
+cmake --build build -j "$jobs" --target qv_benches cue_play_probe
 
 step "formatting"
 mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' | grep -v '^tests/data/')
 clang-format --dry-run --Werror "${sources[@]}"
 
-step "unit, window and package tests"
-ctest --test-dir build --output-on-failure -j "$jobs" -LE e2e
+step "package tests"
+ctest --test-dir build --output-on-failure -j "$jobs" -L package
 
 step "clang-tidy"
 # Its own configuration: the same compile commands without precompiled headers.
@@ -51,7 +56,9 @@ printf '%s\n' "${units[@]}" | xargs -P "$jobs" -n 4 clang-tidy -p build-tidy --q
     | { grep -E 'warning:|error:' && exit 1 || true; }
 
 step "tests under sanitizers"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
+# Line tables are all a sanitizer's report needs of the debug information.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+    -DQV_SANITIZE=ON >/dev/null
 # Only what this pass runs: the unit and window tests.
 cmake --build build-asan -j "$jobs" --target qv_unit_window_tests
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
