@@ -31,8 +31,7 @@ App::App(Services s)
       animation_(std::make_unique<Animation>(*this)),
       ports_(std::make_unique<WindowPorts>(*this)),
       description_(std::make_unique<DescriptionPanel>(settings, rest, *ports_)),
-      startButton_(
-          std::make_unique<StartButton>(settings, rest, *ports_, *description_, *ports_)),
+      startButton_(std::make_unique<StartButton>(settings, rest, *ports_, *description_, *ports_)),
       help_(std::make_unique<HelpButton>(settings, exeDir, services.dialogs, *ports_)) {
     // The user is told once, in both languages, where the unreadable file went.
     services.registry.setUnreadableHandler([this](const QString& original, const QString& moved) {
@@ -102,8 +101,7 @@ bool App::start() {
         fRem_ = std::make_unique<Tf_rem>(*this);
         fmPic_ = std::make_unique<TFm_pic>(settings, *store_, services.dialogs, services.work,
                                            *this, *ports_);
-        form1_ =
-            std::make_unique<TForm1>(settings, rest, services.clock, *this, *cycle_, *ports_);
+        form1_ = std::make_unique<TForm1>(settings, rest, services.clock, *this, *cycle_, *ports_);
         fmLang_ = std::make_unique<TFm_lang>(fm2_.get(), settings, *store_, *this, *ports_);
     } catch (const platform::ApplicationError& e) {
         phase_ = Phase::Failed;

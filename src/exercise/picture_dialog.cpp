@@ -83,9 +83,9 @@ void TFm_pic::But_picClick() {
     if (loading_) {
         return;
     }
-    const std::optional<QString> file = dialogs_.openPicture(
-        tableText(kPictureOpenTitle), tableText(kPictureOpenFilter),
-        tableText(kPictureDefaultExtension));
+    const std::optional<QString> file =
+        dialogs_.openPicture(tableText(kPictureOpenTitle), tableText(kPictureOpenFilter),
+                             tableText(kPictureDefaultExtension));
     if (!file) {
         return;
     }

@@ -47,7 +47,6 @@ platform::MediaResult<QImage> decodeRelaxationPicture(const QString& path,
 // Puts a decoded picture into the picture holders. A picture that could not
 // be decoded throws ApplicationError with the loader's text, and no holder
 // changes.
-void applyRelaxationPicture(PictureHolders& holders,
-                            const platform::MediaResult<QImage>& picture);
+void applyRelaxationPicture(PictureHolders& holders, const platform::MediaResult<QImage>& picture);
 
 }  // namespace qv

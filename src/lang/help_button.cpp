@@ -6,8 +6,8 @@
 
 namespace qv {
 
-HelpButton::HelpButton(const Settings& settings, const QString& exeDir,
-                       platform::Dialogs& dialogs, HelpButtonSkin& skin)
+HelpButton::HelpButton(const Settings& settings, const QString& exeDir, platform::Dialogs& dialogs,
+                       HelpButtonSkin& skin)
     : settings_(settings), exeDir_(exeDir), dialogs_(dialogs), skin_(skin) {}
 
 void HelpButton::help_kClick() {
