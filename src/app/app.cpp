@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/notices.h"
 #include "app/tray_icon.h"
+#include "app/window_ports.h"
 #include "cycle/cycle_scheduler.h"
 #include "cycle/reminder_prompt.h"
 #include "exercise/animation.h"
@@ -27,7 +28,11 @@ App::App(Services s)
       store_(std::make_unique<SettingsStore>(services.registry, settings, services.executablePath)),
       cycle_(std::make_unique<CycleScheduler>(*this)),
       tray_(std::make_unique<TrayIconControl>(*this)),
-      animation_(std::make_unique<Animation>(*this)) {
+      animation_(std::make_unique<Animation>(*this)),
+      ports_(std::make_unique<WindowPorts>(*this)),
+      description_(std::make_unique<DescriptionPanel>(settings, rest, *ports_)),
+      startButton_(std::make_unique<StartButton>(settings, rest, *ports_, *description_, *ports_)),
+      help_(std::make_unique<HelpButton>(settings, exeDir, services.dialogs, *ports_)) {
     // The user is told once, in both languages, where the unreadable file went.
     services.registry.setUnreadableHandler([this](const QString& original, const QString& moved) {
         services.dialogs.messageBox(unreadableSettingsText(original, moved, !starting()), title(),
@@ -94,9 +99,10 @@ bool App::start() {
         fm_->t_face->setOnTick(guard([this] { animation_->t_faceTimer(); }));
         fm2_ = std::make_unique<TFm2>(*this);
         fRem_ = std::make_unique<Tf_rem>(*this);
-        fmPic_ = std::make_unique<TFm_pic>(*this);
-        form1_ = std::make_unique<TForm1>(*this);
-        fmLang_ = std::make_unique<TFm_lang>(*this);
+        fmPic_ = std::make_unique<TFm_pic>(settings, *store_, services.dialogs, services.work,
+                                           *this, *ports_);
+        form1_ = std::make_unique<TForm1>(settings, rest, services.clock, *this, *cycle_, *ports_);
+        fmLang_ = std::make_unique<TFm_lang>(fm2_.get(), settings, *store_, *this, *ports_);
     } catch (const platform::ApplicationError& e) {
         phase_ = Phase::Failed;
         settings.selectLanguage = nullptr;

@@ -25,6 +25,10 @@ class TFm_lang;
 class CycleScheduler;
 class TrayIconControl;
 class Animation;
+class DescriptionPanel;
+class StartButton;
+class HelpButton;
+class WindowPorts;
 
 // The application object: owns the live settings and rest state, the six
 // windows, and the parts that add behaviour to them; every handler reaches
@@ -47,8 +51,6 @@ class App final : public Handlers {
     RestState rest;
     // The running program's directory with its trailing separator.
     QString exeDir;
-    // The help file last asked for; empty until the help button is first used.
-    QString helpFile;
     // The application title: the caption of the application's error box.
     static QString title();
 
@@ -62,6 +64,9 @@ class App final : public Handlers {
     CycleScheduler& cycle() { return *cycle_; }
     TrayIconControl& tray() { return *tray_; }
     Animation& animation() { return *animation_; }
+    DescriptionPanel& description() { return *description_; }
+    StartButton& startButton() { return *startButton_; }
+    HelpButton& help() { return *help_; }
 
     // Shows a dialog modally and returns when it has closed. A dialog that is
     // already open is brought to the front instead: false, and it is not run
@@ -107,6 +112,11 @@ class App final : public Handlers {
     std::unique_ptr<CycleScheduler> cycle_;
     std::unique_ptr<TrayIconControl> tray_;
     std::unique_ptr<Animation> animation_;
+    // What the exercise and language windows ask of the others.
+    std::unique_ptr<WindowPorts> ports_;
+    std::unique_ptr<DescriptionPanel> description_;
+    std::unique_ptr<StartButton> startButton_;
+    std::unique_ptr<HelpButton> help_;
     bool ended_ = false;
     bool launchPending_ = false;
     enum class Phase { Starting, Running, Failed };

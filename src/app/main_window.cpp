@@ -94,7 +94,7 @@ void TFm::buildSkins() {
                 w = new QWidget(parent);
                 break;
             case SkinControl::Kind::DescriptionBox:
-                w = createDescriptionBox(app_, parent);
+                w = app_.description().createBox(parent, c.english);
                 break;
         }
         w->setObjectName(QString::fromLatin1(c.name));
@@ -109,7 +109,7 @@ void TFm::buildSkins() {
     pan_en = named(QStringLiteral("pan_en"));
     Image6 = findChild<QLabel*>(QStringLiteral("Image6"));
     close_en = findChild<QLabel*>(QStringLiteral("close_en"));
-    bindStartButton(app_, *this);
+    app_.startButton().bind(*this, app_);
     bindCloseButton(app_, *this);
     bindOptionsAndHelpButtons(app_, *this);
     postAssistivePresses(*this, app_.services.clock);

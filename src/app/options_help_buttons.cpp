@@ -54,6 +54,10 @@ void optionsClick(App& app) {
     app.Fm2().iOptionClick();
 }
 
+void helpClick(App& app) {
+    app.help().help_kClick();
+}
+
 }  // namespace
 
 void iOptionMouseMove(App& app) {
@@ -82,8 +86,8 @@ void bindOptionsAndHelpButtons(App& app, TFm& fm) {
     constexpr std::array<Binding, 4> kBindings{{
         {"iOption", iOptionMouseMove, iOptionMouseDown, optionsClick},
         {"nas_k_en", iOptionMouseMove, iOptionMouseDown, optionsClick},
-        {"help_k", help_kMouseMove, help_kMouseDown, help_kClick},
-        {"help_k_en", help_kMouseMove, help_kMouseDown, help_kClick},
+        {"help_k", help_kMouseMove, help_kMouseDown, helpClick},
+        {"help_k_en", help_kMouseMove, help_kMouseDown, helpClick},
     }};
     for (const Binding& b : kBindings) {
         auto* spot = fm.findChild<HotSpot*>(QString::fromLatin1(b.hotSpot));

@@ -17,7 +17,7 @@ void help_kMouseDown(App& app);
 
 // Gives the hot spots of both skins their hover and press looks, and their
 // clicks: the settings dialog's way in (TFm2::iOptionClick) and the help
-// (help_kClick).
+// (HelpButton::help_kClick).
 void bindOptionsAndHelpButtons(App& app, TFm& fm);
 
 }  // namespace qv

@@ -6,9 +6,6 @@
 
 #include <QPainter>
 
-#include "app/app.h"
-#include "app/main_window.h"
-#include "exercise/animation.h"
 #include "exercise/draw_text.h"
 #include "exercise/exercise_texts.h"
 
@@ -52,58 +49,63 @@ QColor colorFromStored(int32_t bgr) {
     return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
 }
 
-DescriptionBox* currentBox(App& app) {
-    TFm& fm = app.Fm();
-    return static_cast<DescriptionBox*>(app.settings.language != 0 ? fm.PB1_en : fm.PB1);
-}
-
 }  // namespace
 
-DescriptionBox::DescriptionBox(App& app, QWidget* parent)
-    : QWidget(parent), boxFont(initialFont()), app_(app) {}
+DescriptionBox::DescriptionBox(DescriptionPanel& panel, QWidget* parent)
+    : QWidget(parent), boxFont(initialFont()), panel_(panel) {}
 
 void DescriptionBox::paintEvent(QPaintEvent*) {
-    DescriptionBox* current = currentBox(app_);
-    if (this == current) {
+    DescriptionBox& current = panel_.currentBox();
+    if (this == &current) {
         QPainter p(this);
-        PB1Paint(app_, &p);
+        panel_.paint(&p);
         return;
     }
     // Only the box of the current language draws. When this paint took over
     // a font for it, that box must show the new font too.
-    const bool fontWasPending = app_.settings.fontPending;
-    PB1Paint(app_, nullptr);
+    const bool fontWasPending = panel_.fontPending();
+    panel_.paint(nullptr);
     if (fontWasPending) {
-        current->update();
+        current.update();
     }
 }
 
-QWidget* createDescriptionBox(App& app, QWidget* parent) {
-    return new DescriptionBox(app, parent);
+DescriptionPanel::DescriptionPanel(Settings& settings, const RestState& rest,
+                                   DescriptionVideo& video)
+    : settings_(settings), rest_(rest), video_(video) {}
+
+DescriptionBox* DescriptionPanel::createBox(QWidget* parent, bool english) {
+    auto* box = new DescriptionBox(*this, parent);
+    (english ? english_ : russian_) = box;
+    return box;
 }
 
-void PB1Paint(App& app, QPainter* painter) {
-    DescriptionBox* box = currentBox(app);
-    Settings& s = app.settings;
+DescriptionBox& DescriptionPanel::currentBox() const {
+    return *(settings_.language != 0 ? english_ : russian_);
+}
+
+void DescriptionPanel::paint(QPainter* painter) {
+    DescriptionBox& box = currentBox();
+    Settings& s = settings_;
     if (s.fontPending) {
         s.fontPending = false;
-        box->boxFont = fontFromStored(s.font);
-        box->boxColor = colorFromStored(s.font.color);
+        box.boxFont = fontFromStored(s.font);
+        box.boxColor = colorFromStored(s.font.color);
     }
-    const int32_t index = app.rest.exerciseIndex;
+    const int32_t index = rest_.exerciseIndex;
     if (painter != nullptr && index >= 0 && index < kExerciseCount) {
         painter->setBrush(Qt::NoBrush);
-        painter->setFont(box->boxFont);
-        painter->setPen(box->boxColor);
+        painter->setFont(box.boxFont);
+        painter->setPen(box.boxColor);
         drawTextWordBreak(*painter, kTextRect, exerciseText(s.language, index));
     }
-    app.animation().handDisplayToCurrentLanguage();
+    video_.handDisplayToCurrentLanguage();
 }
 
 // At once, as a paint box repaints: when the caller goes on, the display has
 // been handed over and a pending font taken.
-void requestDescriptionRedraw(App& app) {
-    currentBox(app)->repaint();
+void DescriptionPanel::requestRedraw() {
+    currentBox().repaint();
 }
 
 }  // namespace qv

@@ -2,13 +2,27 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QWidget>
+
+#include "settings/settings.h"
 
 class QPainter;
 
 namespace qv {
 
 class App;
+class DescriptionPanel;
+
+// What the description needs of the video beside it: the display goes to the
+// video panel of the current language whenever the description paints.
+class DescriptionVideo {
+  public:
+    virtual void handDisplayToCurrentLanguage() = 0;
+
+  protected:
+    ~DescriptionVideo() = default;
+};
 
 // A description box of the main window (PB1 on the Russian skin, PB1_en on
 // the English one): the current exercise's text drawn over the skin, with no
@@ -18,7 +32,7 @@ class DescriptionBox : public QWidget {
     Q_OBJECT
 
   public:
-    DescriptionBox(App& app, QWidget* parent);
+    DescriptionBox(DescriptionPanel& panel, QWidget* parent);
 
     // The box's own font and colour; each box keeps its own.
     QFont boxFont;
@@ -28,19 +42,42 @@ class DescriptionBox : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    App& app_;
+    DescriptionPanel& panel_;
 };
 
-QWidget* createDescriptionBox(App& app, QWidget* parent);
+// The two description boxes and their paint.
+class DescriptionPanel {
+  public:
+    DescriptionPanel(Settings& settings, const RestState& rest, DescriptionVideo& video);
 
-// The paint of either box: takes over a pending font choice, draws the
-// current exercise's text into the box of the current language (through
-// painter, which paints that box; null when another box is being painted)
-// and gives the video display to the panel of the current language.
-void PB1Paint(App& app, QPainter* painter);
+    // Makes the box of one skin; the main window lays it out.
+    DescriptionBox* createBox(QWidget* parent, bool english);
+    // The box of the current language: Russian for 0, English otherwise.
+    DescriptionBox& currentBox() const;
 
-// Repaints the description box of the current language; a hidden box draws
-// nothing.
+    // The paint of either box: takes over a pending font choice, draws the
+    // current exercise's text into the box of the current language (through
+    // painter, which paints that box; null when another box is being
+    // painted) and gives the video display to the panel of the current
+    // language.
+    void paint(QPainter* painter);
+
+    // Repaints the box of the current language; a hidden box draws nothing.
+    void requestRedraw();
+
+    // A pending font is taken by the next paint.
+    bool fontPending() const { return settings_.fontPending; }
+
+  private:
+    Settings& settings_;
+    const RestState& rest_;
+    DescriptionVideo& video_;
+    QPointer<DescriptionBox> russian_;
+    QPointer<DescriptionBox> english_;
+};
+
+// For the parts that still reach the description through the application
+// object; the application's wiring defines it.
 void requestDescriptionRedraw(App& app);
 
 }  // namespace qv

@@ -3,20 +3,26 @@
 #include <QCloseEvent>
 #include <QWindow>
 
-#include "app/app.h"
 #include "exercise/relaxation_picture.h"
 #include "lang/apply_captions.h"
 #include "platform/design_font.h"
 #include "platform/dialogs.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
+#include "ui/handlers.h"
 
 namespace qv {
 
-TFm_pic::TFm_pic(App& app)
+TFm_pic::TFm_pic(Settings& settings, SettingsStore& store, platform::Dialogs& dialogs,
+                 platform::BackgroundWork& work, Handlers& handlers, PictureHolders& holders)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowStaysOnTopHint),
-      app_(app) {
+      settings_(settings),
+      store_(store),
+      dialogs_(dialogs),
+      work_(work),
+      handlers_(handlers),
+      holders_(holders) {
     setObjectName(QStringLiteral("Fm_pic"));
     setFixedSize(281, 155);
     move(290, 197);
@@ -38,28 +44,28 @@ TFm_pic::TFm_pic(App& app)
         b->setAutoDefault(false);
     }
     applyDesignTexts(PictureDialogTexts, *this);
-    Size_pic->setOnClick([this] { app_.settings.pictureSize = Size_pic->itemIndex(); });
-    connect(But_pic, &QPushButton::clicked, this, app_.guard([this] { But_picClick(); }));
-    connect(Button1, &QPushButton::clicked, this, app_.guard([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, app_.guard([this] { Button2Click(); }));
+    Size_pic->setOnClick([this] { settings_.pictureSize = Size_pic->itemIndex(); });
+    connect(But_pic, &QPushButton::clicked, this, handlers_.guard([this] { But_picClick(); }));
+    connect(Button1, &QPushButton::clicked, this, handlers_.guard([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, handlers_.guard([this] { Button2Click(); }));
     FormCreate();
 }
 
 void TFm_pic::FormCreate() {
-    app_.store().reloadSettings(kPictureSizeValues);
+    store_.reloadSettings(kPictureSizeValues);
     followLoadedPictureSize();
 }
 
 void TFm_pic::followLoadedPictureSize() {
-    Size_pic->setItemIndex(app_.settings.pictureSize);
-    app_.settings.pictureSize = Size_pic->itemIndex();
+    Size_pic->setItemIndex(settings_.pictureSize);
+    settings_.pictureSize = Size_pic->itemIndex();
 }
 
 void TFm_pic::setVisible(bool visible) {
     // Opened from the settings dialog, which is modal: as that dialog's
     // transient the picture dialog stays above it.
     if (visible && !isVisible()) {
-        QWidget* modal = app_.services.dialogs.modal().innermost();
+        QWidget* modal = dialogs_.modal().innermost();
         create();
         if (QWindow* own = windowHandle()) {
             own->setTransientParent(modal != nullptr && modal != this ? modal->windowHandle()
@@ -77,9 +83,9 @@ void TFm_pic::But_picClick() {
     if (loading_) {
         return;
     }
-    const std::optional<QString> file = app_.services.dialogs.openPicture(
-        tableText(kPictureOpenTitle), tableText(kPictureOpenFilter),
-        tableText(kPictureDefaultExtension));
+    const std::optional<QString> file =
+        dialogs_.openPicture(tableText(kPictureOpenTitle), tableText(kPictureOpenFilter),
+                             tableText(kPictureDefaultExtension));
     if (!file) {
         return;
     }
@@ -87,14 +93,14 @@ void TFm_pic::But_picClick() {
     // photo makes long, while everything else goes on.
     showLoading(true);
     using Picture = platform::MediaResult<QImage>;
-    loading_ = app_.services.work.run<Picture>(
+    loading_ = work_.run<Picture>(
         [path = *file](const platform::BackgroundWork::Cancel& cancel) {
             return decodeRelaxationPicture(path, &cancel);
         },
         [this](const Picture& picture) {
             loading_.reset();
             showLoading(false);
-            app_.guard([this, &picture] { applyRelaxationPicture(app_, picture); })();
+            handlers_.guard([this, &picture] { applyRelaxationPicture(holders_, picture); })();
         });
 }
 
@@ -109,12 +115,12 @@ void TFm_pic::showLoading(bool on) {
 
 void TFm_pic::Button1Click() {
     hide();
-    app_.store().storeSettings(kPictureSizeValues);
+    store_.storeSettings(kPictureSizeValues);
 }
 
 void TFm_pic::Button2Click() {
     hide();
-    app_.store().reloadSettings(kPictureSizeValues);
+    store_.reloadSettings(kPictureSizeValues);
     followLoadedPictureSize();
 }
 

@@ -7,16 +7,24 @@
 
 #include "app/radio_group.h"
 #include "platform/background_work.h"
+#include "settings/settings.h"
+
+namespace qv::platform {
+class Dialogs;
+}
 
 namespace qv {
 
-class App;
+class Handlers;
+class PictureHolders;
+class SettingsStore;
 
 // The picture dialog: where the relaxation picture is shown (its own window
 // or inside the main window's frame), and a picture of the user's own.
 class TFm_pic : public QDialog {
   public:
-    explicit TFm_pic(App& app);
+    TFm_pic(Settings& settings, SettingsStore& store, platform::Dialogs& dialogs,
+            platform::BackgroundWork& work, Handlers& handlers, PictureHolders& holders);
 
     void FormCreate();
     // Runs the open-picture dialog; the chosen file is decoded away from the
@@ -44,7 +52,12 @@ class TFm_pic : public QDialog {
   private:
     void showLoading(bool on);
 
-    App& app_;
+    Settings& settings_;
+    SettingsStore& store_;
+    platform::Dialogs& dialogs_;
+    platform::BackgroundWork& work_;
+    Handlers& handlers_;
+    PictureHolders& holders_;
     // The decode under way; dropped with the dialog, which stops it.
     std::unique_ptr<platform::BackgroundWork::Task> loading_;
 };

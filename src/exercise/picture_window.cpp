@@ -4,13 +4,22 @@
 
 #include <QMouseEvent>
 
-#include "app/app.h"
-#include "app/main_window.h"
 #include "app/pictures.h"
+#include "cycle/cycle_control.h"
+#include "platform/timer.h"
+#include "ui/handlers.h"
 
 namespace qv {
 
-TForm1::TForm1(App& app) : QWidget(nullptr, Qt::FramelessWindowHint), app_(app) {
+TForm1::TForm1(const Settings& settings, const RestState& rest, platform::Clock& clock,
+               Handlers& handlers, const CycleControl& cycle, RestClosing& closing)
+    : QWidget(nullptr, Qt::FramelessWindowHint),
+      settings_(settings),
+      rest_(rest),
+      clock_(clock),
+      handlers_(handlers),
+      cycle_(cycle),
+      closing_(closing) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setGeometry(14, 26, 768, 512);
@@ -20,8 +29,8 @@ TForm1::TForm1(App& app) : QWidget(nullptr, Qt::FramelessWindowHint), app_(app) 
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Clicks on the picture reach the window only while the picture is enabled.
     Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Timer1 = app_.services.clock.createTimer(1000, true);
-    Timer1->setOnTick(app_.guard([this] { Timer1Timer(); }));
+    Timer1 = clock_.createTimer(1000, true);
+    Timer1->setOnTick(handlers_.guard([this] { Timer1Timer(); }));
 }
 
 void TForm1::Show() {
@@ -38,16 +47,16 @@ void TForm1::Show() {
 }
 
 void TForm1::FormShow() {
-    if (app_.settings.startMode != 1) {
+    if (settings_.startMode != 1) {
         return;
     }
     // The rest of the eighth exercise's time, counted in whole seconds of the
     // time of day since it began; a midnight in between does no harm.
-    double elapsedDay = app_.services.clock.timeOfDay() - app_.rest.finalStepStartedAt;
+    double elapsedDay = clock_.timeOfDay() - rest_.finalStepStartedAt;
     elapsedDay -= std::floor(elapsedDay);
     const int64_t elapsedMs = static_cast<int64_t>(elapsedDay * 86400000.0 + 0.5);
     const int64_t wholeSeconds = elapsedMs / 1000 * 1000;
-    int64_t remaining = static_cast<int64_t>(app_.Fm().Tim->interval()) - wholeSeconds;
+    int64_t remaining = static_cast<int64_t>(cycle_.countdownMs()) - wholeSeconds;
     if (remaining <= 0) {
         remaining = 1000;
     }
@@ -66,12 +75,12 @@ void TForm1::Image1Click() {
     hide();
     // Its native window and the copy of its pixels go until the next show.
     destroy();
-    app_.Fm().Image6Click();
+    closing_.closeRestToTray();
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && Image1->isEnabled()) {
-        app_.guard([this] { Image1Click(); })();
+        handlers_.guard([this] { Image1Click(); })();
     }
 }
 

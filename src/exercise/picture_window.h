@@ -6,16 +6,29 @@
 #include <QWidget>
 
 #include "platform/timer.h"
+#include "settings/settings.h"
 
 namespace qv {
 
-class App;
+class CycleControl;
+class Handlers;
+
+// What the picture window needs of the main window when it goes: the rest
+// closes to the tray, and the next work interval starts.
+class RestClosing {
+  public:
+    virtual void closeRestToTray() = 0;
+
+  protected:
+    ~RestClosing() = default;
+};
 
 // The borderless window that shows the relaxation picture after the eighth
 // exercise. Its timer closes it by itself in automatic start mode.
 class TForm1 : public QWidget {
   public:
-    explicit TForm1(App& app);
+    TForm1(const Settings& settings, const RestState& rest, platform::Clock& clock,
+           Handlers& handlers, const CycleControl& cycle, RestClosing& closing);
 
     void FormShow();
     void Timer1Timer();
@@ -30,7 +43,12 @@ class TForm1 : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    App& app_;
+    const Settings& settings_;
+    const RestState& rest_;
+    platform::Clock& clock_;
+    Handlers& handlers_;
+    const CycleControl& cycle_;
+    RestClosing& closing_;
 };
 
 }  // namespace qv

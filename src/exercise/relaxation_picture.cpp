@@ -2,21 +2,17 @@
 
 #include <QPixmap>
 
-#include "app/app.h"
-#include "app/main_window.h"
-#include "exercise/picture_window.h"
 #include "platform/error.h"
 #include "platform/jpeg_loader.h"
 
 namespace qv {
 
-void showRelaxationPicture(App& app) {
-    if (app.settings.pictureSize == 1) {
-        TFm& fm = app.Fm();
-        (app.settings.language == 0 ? fm.Pic : fm.pic_en)->show();
+void showRelaxationPicture(const Settings& settings, PictureHolders& holders) {
+    if (settings.pictureSize == 1) {
+        holders.showInFrame(settings.language != 0);
         return;
     }
-    app.Form1().Show();
+    holders.showPictureWindow();
 }
 
 platform::MediaResult<QImage> decodeRelaxationPicture(const QString& path,
@@ -26,15 +22,11 @@ platform::MediaResult<QImage> decodeRelaxationPicture(const QString& path,
     return platform::loadJpegFile(path, {}, {kLargestPictureHolder, {}, cancel});
 }
 
-void applyRelaxationPicture(App& app, const platform::MediaResult<QImage>& image) {
+void applyRelaxationPicture(PictureHolders& holders, const platform::MediaResult<QImage>& image) {
     if (!image) {
         throw platform::ApplicationError(image.error());
     }
-    const QPixmap picture = QPixmap::fromImage(image.value());
-    TFm& fm = app.Fm();
-    fm.Pic->setPixmap(picture);
-    fm.pic_en->setPixmap(picture);
-    app.Form1().Image1->setPixmap(picture);
+    holders.putPicture(QPixmap::fromImage(image.value()));
 }
 
 }  // namespace qv

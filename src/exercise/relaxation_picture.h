@@ -7,15 +7,32 @@
 #include <QString>
 
 #include "platform/media_result.h"
+#include "settings/settings.h"
+
+class QPixmap;
 
 namespace qv {
 
-class App;
+// Where the relaxation picture is shown: a holder inside the main window's
+// frame on each skin, and the picture window's.
+class PictureHolders {
+  public:
+    // Shows the in-frame holder of the skin of one language.
+    virtual void showInFrame(bool english) = 0;
+    // Shows the picture window.
+    virtual void showPictureWindow() = 0;
+    // Puts a picture into the three holders, the in-frame ones first, each
+    // at once, also while it is shown.
+    virtual void putPicture(const QPixmap& picture) = 0;
+
+  protected:
+    ~PictureHolders() = default;
+};
 
 // Brings up the relaxation picture at the end of the exercises: inside the
 // main window's frame, in the holder of the current language, when
 // pictureSize is 1; in the picture window Form1 for any other value.
-void showRelaxationPicture(App& app);
+void showRelaxationPicture(const Settings& settings, PictureHolders& holders);
 
 // The largest picture holder (Image1 of Form1): a holder shows its picture
 // unscaled from the top-left corner, so nothing beyond this is ever seen.
@@ -27,10 +44,9 @@ inline constexpr QSize kLargestPictureHolder(793, 577);
 platform::MediaResult<QImage> decodeRelaxationPicture(const QString& path,
                                                       const std::atomic<bool>* cancel);
 
-// Puts a decoded picture into the three picture holders, the in-frame ones
-// first, each at once, also while it is shown. A picture that could not be
-// decoded throws ApplicationError with the loader's text, and no holder
+// Puts a decoded picture into the picture holders. A picture that could not
+// be decoded throws ApplicationError with the loader's text, and no holder
 // changes.
-void applyRelaxationPicture(App& app, const platform::MediaResult<QImage>& picture);
+void applyRelaxationPicture(PictureHolders& holders, const platform::MediaResult<QImage>& picture);
 
 }  // namespace qv

@@ -2,11 +2,10 @@
 
 #include <array>
 
-#include "app/app.h"
 #include "app/hot_spot.h"
-#include "app/main_window.h"
 #include "exercise/description_panel.h"
 #include "exercise/relaxation_picture.h"
+#include "ui/handlers.h"
 
 namespace qv {
 namespace {
@@ -33,83 +32,69 @@ constexpr Looks kClicked{{
     {{"st_big_1_en", "st_sm_1_en"}, {"st_big_2_en", "st_sm_2_en"}},
 }};
 
-// In automatic start mode the cycle timer steps through the exercises; the
-// button only takes the eighth one on to the picture.
-bool reacts(const App& app) {
-    return !(app.settings.startMode == 1 && app.rest.exerciseIndex != 7);
-}
-
-void applyLook(App& app, const Looks& looks) {
-    const Look& look = looks[app.settings.language != 0 ? 1 : 0];
-    TFm& fm = app.Fm();
+void applyLook(StartButtonSkin& skin, int32_t language, const Looks& looks) {
+    const Look& look = looks[language != 0 ? 1 : 0];
     for (const char* name : look.hidden) {
         if (name != nullptr) {
-            fm.named(QString::fromLatin1(name))->hide();
+            skin.setPictureShown(name, false);
         }
     }
     for (const char* name : look.shown) {
         if (name != nullptr) {
-            fm.named(QString::fromLatin1(name))->show();
+            skin.setPictureShown(name, true);
         }
     }
 }
 
-void startStep(App& app) {
-    if (!reacts(app)) {
-        return;
-    }
-    applyLook(app, kClicked);
-    RestState& r = app.rest;
-    ++r.exerciseIndex;
-    if (r.exerciseIndex == 8) {
-        app.Fm().control("PB1", "PB1_en")->hide();
-        showRelaxationPicture(app);
-    }
-    // While the cycle timer counts the eighth exercise, it decides the rest's end.
-    if (r.cycleStep != 0 && app.settings.startMode == 1) {
-        --r.exerciseIndex;
-    }
-    requestDescriptionRedraw(app);
-}
-
 }  // namespace
 
-void St_big_kClick(App& app) {
-    startStep(app);
+StartButton::StartButton(const Settings& settings, RestState& rest, StartButtonSkin& skin,
+                         DescriptionPanel& description, PictureHolders& holders)
+    : settings_(settings), rest_(rest), skin_(skin), description_(description), holders_(holders) {}
+
+// In automatic start mode the cycle timer steps through the exercises; the
+// button only takes the eighth one on to the picture.
+bool StartButton::reacts() const {
+    return !(settings_.startMode == 1 && rest_.exerciseIndex != 7);
 }
 
-void St_small_kClick(App& app) {
-    startStep(app);
+void StartButton::click() {
+    if (!reacts()) {
+        return;
+    }
+    applyLook(skin_, settings_.language, kClicked);
+    RestState& r = rest_;
+    ++r.exerciseIndex;
+    if (r.exerciseIndex == 8) {
+        description_.currentBox().hide();
+        showRelaxationPicture(settings_, holders_);
+    }
+    // While the cycle timer counts the eighth exercise, it decides the rest's end.
+    if (r.cycleStep != 0 && settings_.startMode == 1) {
+        --r.exerciseIndex;
+    }
+    description_.requestRedraw();
 }
 
-void St_kMouseMove(App& app) {
-    if (reacts(app)) {
-        applyLook(app, kHover);
+void StartButton::mouseMove() {
+    if (reacts()) {
+        applyLook(skin_, settings_.language, kHover);
     }
 }
 
-void St_kMouseDown(App& app) {
-    if (reacts(app)) {
-        applyLook(app, kPressed);
+void StartButton::mouseDown() {
+    if (reacts()) {
+        applyLook(skin_, settings_.language, kPressed);
     }
 }
 
-void bindStartButton(App& app, TFm& fm) {
-    struct Binding {
-        const char* hotSpot;
-        void (*click)(App&);
-    };
-    constexpr std::array<Binding, 4> kBindings{{
-        {"St_big_k", St_big_kClick},
-        {"St_small_k", St_small_kClick},
-        {"st_big_k_en", St_big_kClick},
-        {"st_sm_k_en", St_small_kClick},
-    }};
-    for (const Binding& b : kBindings) {
-        auto* spot = fm.findChild<HotSpot*>(QString::fromLatin1(b.hotSpot));
-        spot->onClick = app.guard([&app, click = b.click] { click(app); });
-        spot->onMouseMove = app.guard([&app] { St_kMouseMove(app); });
-        spot->onMouseDown = app.guard([&app] { St_kMouseDown(app); });
+void StartButton::bind(QWidget& mainWindow, Handlers& handlers) {
+    // The word and the arrow of each skin.
+    for (const char* name : {"St_big_k", "St_small_k", "st_big_k_en", "st_sm_k_en"}) {
+        auto* spot = mainWindow.findChild<HotSpot*>(QString::fromLatin1(name));
+        spot->onClick = handlers.guard([this] { click(); });
+        spot->onMouseMove = handlers.guard([this] { mouseMove(); });
+        spot->onMouseDown = handlers.guard([this] { mouseDown(); });
     }
 }
 

@@ -2,17 +2,50 @@
 
 #include <QString>
 
-namespace qv {
+#include "settings/settings.h"
 
-class App;
+namespace qv::platform {
+class Dialogs;
+}
+
+namespace qv {
 
 // The help files beside the program, one per language.
 inline constexpr const char* kEnglishHelpFile = "QRVEE.hlp";
 inline constexpr const char* kRussianHelpFile = "QRVER.hlp";
 
-// The click on the help button of either skin: chooses the help file of the
-// language (English only for language 1), puts the button of that skin back
-// to its plain look and asks the help viewer for the file's contents.
-void help_kClick(App& app);
+// What the help button needs of the main window's skins: its hover and
+// pressed pictures hidden, by control name.
+class HelpButtonSkin {
+  public:
+    virtual void hidePicture(const char* name) = 0;
+
+  protected:
+    ~HelpButtonSkin() = default;
+};
+
+// The help button of either skin.
+class HelpButton {
+  public:
+    // exeDir: the program's directory with its trailing separator, read at
+    // each click.
+    HelpButton(const Settings& settings, const QString& exeDir, platform::Dialogs& dialogs,
+               HelpButtonSkin& skin);
+
+    // Chooses the help file of the language (English only for language 1),
+    // puts the button of that skin back to its plain look and asks the help
+    // viewer for the file's contents.
+    void help_kClick();
+
+    // The help file last asked for; empty until the button is first used.
+    const QString& helpFile() const { return helpFile_; }
+
+  private:
+    const Settings& settings_;
+    const QString& exeDir_;
+    platform::Dialogs& dialogs_;
+    HelpButtonSkin& skin_;
+    QString helpFile_;
+};
 
 }  // namespace qv

@@ -6,23 +6,23 @@
 #include <QHideEvent>
 #include <QKeyEvent>
 
-#include "app/app.h"
-#include "app/main_window.h"
-#include "app/tray_icon.h"
-#include "exercise/description_panel.h"
-#include "exercise/picture_dialog.h"
 #include "lang/apply_captions.h"
 #include "platform/design_font.h"
-#include "settings/settings_dialog.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
+#include "ui/handlers.h"
 
 namespace qv {
 
-TFm_lang::TFm_lang(App& app)
+TFm_lang::TFm_lang(QWidget* owner, Settings& settings, SettingsStore& store, Handlers& handlers,
+                   LanguageFollowers& followers)
     // Owned by the settings dialog's window, which stays on top: the window
     // manager keeps it above that one.
-    : QDialog(&app.Fm2(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      settings_(settings),
+      store_(store),
+      handlers_(handlers),
+      followers_(followers) {
     setObjectName(QStringLiteral("Fm_lang"));
     setFixedSize(220, 135);
     move(306, 183);
@@ -40,21 +40,21 @@ TFm_lang::TFm_lang(App& app)
     Esc->setAutoDefault(false);
     applyDesignTexts(LanguageDialogTexts, *this);
     lan->setItemIndex(1);
-    lan->setOnClick(app_.guard([this] { lanClick(); }));
+    lan->setOnClick(handlers_.guard([this] { lanClick(); }));
     connect(OK, &QPushButton::clicked, this, button(&TFm_lang::OKClick));
     connect(Esc, &QPushButton::clicked, this, button(&TFm_lang::EscClick));
 
     // A loaded language selects its item as a click would.
-    app_.settings.selectLanguage = [this](int32_t value) {
+    settings_.selectLanguage = [this](int32_t value) {
         languageLoaded_ = true;
         lan->setItemIndex(value);
-        app_.settings.language = lan->itemIndex();
+        settings_.language = lan->itemIndex();
     };
     FormCreate();
 }
 
 std::function<void()> TFm_lang::button(void (TFm_lang::*handler)()) {
-    return [this, run = app_.guard([this, handler] { (this->*handler)(); })] {
+    return [this, run = handlers_.guard([this, handler] { (this->*handler)(); })] {
         closeRequested_ = false;
         run();
         if (std::exchange(closeRequested_, false)) {
@@ -65,7 +65,7 @@ std::function<void()> TFm_lang::button(void (TFm_lang::*handler)()) {
 
 bool TFm_lang::reloadLanguage() {
     languageLoaded_ = false;
-    app_.store().reloadSettings(kLanguageValues);
+    store_.reloadSettings(kLanguageValues);
     return languageLoaded_;
 }
 
@@ -76,21 +76,20 @@ void TFm_lang::FormCreate() {
 }
 
 void TFm_lang::lanClick() {
-    app_.settings.language = lan->itemIndex();
-    applyCaptionSet(LanguageDialogTexts, app_.settings.language, *this);
+    settings_.language = lan->itemIndex();
+    applyCaptionSet(LanguageDialogTexts, settings_.language, *this);
     tipLanguage = lan->itemIndex();
 }
 
 void TFm_lang::OKClick() {
-    const int32_t language = app_.settings.language;
-    app_.tray().notifyTray(platform::TrayMessage::Modify);
-    requestDescriptionRedraw(app_);
-    applyCaptionSet(MenuTexts, language, app_.Fm());
+    const int32_t language = settings_.language;
+    followers_.refreshTrayTip();
+    followers_.redrawDescription();
+    followers_.applyMenuCaptions(language);
     requestClose();
-    app_.store().storeSettings(kLanguageValues);
-    app_.Fm().bringSkinToFront(language == 1);
-    applyCaptionSet(PictureDialogTexts, language, app_.Fm_pic());
-    applyCaptionSet(SettingsDialogTexts, language, app_.Fm2());
+    store_.storeSettings(kLanguageValues);
+    followers_.bringSkinToFront(language == 1);
+    followers_.applyDialogCaptions(language);
 }
 
 void TFm_lang::EscClick() {

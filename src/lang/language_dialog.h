@@ -7,10 +7,31 @@
 #include <QPushButton>
 
 #include "app/radio_group.h"
+#include "settings/settings.h"
 
 namespace qv {
 
-class App;
+class Handlers;
+class SettingsStore;
+
+// What a confirmed language needs of the rest of the program, in the order
+// the dialog asks for it.
+class LanguageFollowers {
+  public:
+    // The tray icon's tip is sent again (it reads the dialog's tipLanguage).
+    virtual void refreshTrayTip() = 0;
+    // The description is drawn again in the language.
+    virtual void redrawDescription() = 0;
+    // The tray menu's items take the language's texts.
+    virtual void applyMenuCaptions(int32_t language) = 0;
+    // The main window shows the skin of a language.
+    virtual void bringSkinToFront(bool english) = 0;
+    // The picture dialog's, then the settings dialog's texts.
+    virtual void applyDialogCaptions(int32_t language) = 0;
+
+  protected:
+    ~LanguageFollowers() = default;
+};
 
 // The language dialog: a choice between Russian and English, reached from
 // the settings dialog. Its selection is the live language of the program.
@@ -18,7 +39,9 @@ class App;
 // manager's close do nothing.
 class TFm_lang : public QDialog {
   public:
-    explicit TFm_lang(App& app);
+    // owner: the settings dialog, from which this one is reached.
+    TFm_lang(QWidget* owner, Settings& settings, SettingsStore& store, Handlers& handlers,
+             LanguageFollowers& followers);
 
     void FormCreate();
     void lanClick();
@@ -47,7 +70,10 @@ class TFm_lang : public QDialog {
     // Runs a button's handler, then closes the dialog if it asked to.
     std::function<void()> button(void (TFm_lang::*handler)());
 
-    App& app_;
+    Settings& settings_;
+    SettingsStore& store_;
+    Handlers& handlers_;
+    LanguageFollowers& followers_;
     bool languageLoaded_ = false;
     bool closeRequested_ = false;
 };

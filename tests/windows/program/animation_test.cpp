@@ -334,7 +334,7 @@ HiddenTrace runHidden(const HiddenCase& c, bool defer) {
     if (c.startMode == 0) {
         for (int i = 0; i < c.exercise && a.p.fm().isVisible(); ++i) {
             a.p.clock.advance(pick(0, 4000));
-            act([&] { St_big_kClick(app); });
+            act([&] { app.startButton().click(); });
         }
     } else {
         for (int i = 0; i < 400 && a.p.fm().isVisible() && a.p.rest().exerciseIndex < c.exercise;

@@ -193,7 +193,7 @@ TEST(StartClick, HotSpotsLieOnTopOfTheSkinInFront) {
             QWidget* spot = hotSpot(p, name);
             const QPoint centre = spot->geometry().center();
             EXPECT_EQ(p.fm().childAt(centre), spot) << name;
-            St_kMouseDown(*p.app);
+            p.app->startButton().mouseDown();
             EXPECT_EQ(p.fm().childAt(centre), spot) << name;
         }
     }

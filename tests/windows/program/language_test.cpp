@@ -13,6 +13,7 @@
 #include "app/tray_icon.h"
 #include "cycle/reminder_prompt.h"
 #include "exercise/picture_dialog.h"
+#include "lang/help_button.h"
 #include "lang/language_dialog.h"
 #include "program_fixture.h"
 #include "settings/settings_dialog.h"
@@ -461,14 +462,14 @@ TEST_P(HelpButton, AsksForTheFileOfTheLanguage) {
     p.storeBeforeStart({{"l", c.stored}});
     startAndSettle(p);
     p.fm().pokazClick();
-    EXPECT_TRUE(p.app->helpFile.isEmpty());
+    EXPECT_TRUE(p.app->help().helpFile().isEmpty());
     for (const char* name : {"help_1", "help_2", "help_1_en", "help_2_en"}) {
         p.fm().named(QString::fromLatin1(name))->show();
     }
     p.fm().findChild<HotSpot*>(QString::fromLatin1(c.hotSpot))->onClick();
 
     const QString expected = p.app->exeDir + QString::fromLatin1(c.file);
-    EXPECT_EQ(p.app->helpFile, expected);
+    EXPECT_EQ(p.app->help().helpFile(), expected);
     EXPECT_EQ(p.dialogs.helpFiles, std::vector<QString>{expected});
     EXPECT_TRUE(expected.startsWith(p.tmp_.filePath(QStringLiteral("bin/"))));
     for (const char* name : c.hidden) {
@@ -518,7 +519,7 @@ TEST(HelpButton, FollowsALanguageSwitch) {
         choose(d, 0);
         d.OK->click();
     });
-    EXPECT_TRUE(p.app->helpFile.endsWith(QStringLiteral("/QRVEE.hlp")));
+    EXPECT_TRUE(p.app->help().helpFile().endsWith(QStringLiteral("/QRVEE.hlp")));
     p.fm().findChild<HotSpot*>(QStringLiteral("help_k"))->onClick();
     ASSERT_EQ(p.dialogs.helpFiles.size(), 2u);
     EXPECT_TRUE(p.dialogs.helpFiles[0].endsWith(QStringLiteral("/QRVEE.hlp")));

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "exercise/description_panel.h"
+#include "exercise/picture_window.h"
+#include "exercise/relaxation_picture.h"
+#include "exercise/start_button.h"
+#include "lang/help_button.h"
+#include "lang/language_dialog.h"
+
+namespace qv {
+
+class App;
+
+// What the exercise and language windows ask of the rest of the program,
+// answered from the application's windows and parts. The windows are looked
+// up at each call, so a port may be handed out before they exist.
+class WindowPorts final : public DescriptionVideo,
+                          public PictureHolders,
+                          public StartButtonSkin,
+                          public HelpButtonSkin,
+                          public RestClosing,
+                          public LanguageFollowers {
+  public:
+    explicit WindowPorts(App& app) : app_(app) {}
+
+    void handDisplayToCurrentLanguage() override;
+
+    void showInFrame(bool english) override;
+    void showPictureWindow() override;
+    void putPicture(const QPixmap& picture) override;
+
+    void setPictureShown(const char* name, bool shown) override;
+    void hidePicture(const char* name) override;
+
+    void closeRestToTray() override;
+
+    void refreshTrayTip() override;
+    void redrawDescription() override;
+    void applyMenuCaptions(int32_t language) override;
+    void bringSkinToFront(bool english) override;
+    void applyDialogCaptions(int32_t language) override;
+
+  private:
+    App& app_;
+};
+
+}  // namespace qv
