@@ -6,8 +6,8 @@
 #include "app/main_window.h"
 #include "app/notices.h"
 #include "app/tray_icon.h"
+#include "app/window_ports.h"
 #include "cycle/cycle_scheduler.h"
-#include "cycle/reminder_prompt.h"
 #include "exercise/animation.h"
 #include "exercise/picture_dialog.h"
 #include "exercise/picture_window.h"
@@ -17,6 +17,7 @@
 #include "platform/registry.h"
 #include "platform/single_instance.h"
 #include "platform/timer.h"
+#include "prompt/reminder_prompt.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_store.h"
 
@@ -25,7 +26,9 @@ namespace qv {
 App::App(Services s)
     : services(std::move(s)),
       store_(std::make_unique<SettingsStore>(services.registry, settings, services.executablePath)),
-      cycle_(std::make_unique<CycleScheduler>(*this)),
+      ports_(std::make_unique<WindowPorts>(*this)),
+      cycle_(std::make_unique<CycleScheduler>(CycleScheduler::Parts{
+          services.clock, services.sound, settings, rest, *this, *ports_})),
       tray_(std::make_unique<TrayIconControl>(*this)),
       animation_(std::make_unique<Animation>(*this)) {
     // The user is told once, in both languages, where the unreadable file went.
@@ -92,8 +95,10 @@ bool App::start() {
         animation_->deliverPendingNotification();
         fm_->FormCreate();
         fm_->t_face->setOnTick(guard([this] { animation_->t_faceTimer(); }));
-        fm2_ = std::make_unique<TFm2>(*this);
-        fRem_ = std::make_unique<Tf_rem>(*this);
+        fm2_ = std::make_unique<TFm2>(TFm2::Parts{settings, rest, *store_, *this, *cycle_,
+                                                  services.dialogs, *ports_});
+        fRem_ = std::make_unique<Tf_rem>(Tf_rem::Parts{*this, services.dialogs, settings, rest,
+                                                       *store_, *cycle_, *ports_});
         fmPic_ = std::make_unique<TFm_pic>(*this);
         form1_ = std::make_unique<TForm1>(*this);
         fmLang_ = std::make_unique<TFm_lang>(*this);

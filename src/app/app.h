@@ -25,6 +25,7 @@ class TFm_lang;
 class CycleScheduler;
 class TrayIconControl;
 class Animation;
+class WindowPorts;
 
 // The application object: owns the live settings and rest state, the six
 // windows, and the parts that add behaviour to them; every handler reaches
@@ -104,6 +105,8 @@ class App final : public Handlers {
     std::unique_ptr<TFm_pic> fmPic_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TFm_lang> fmLang_;
+    // The windows as the cycle, the settings dialog and the prompt see them.
+    std::unique_ptr<WindowPorts> ports_;
     std::unique_ptr<CycleScheduler> cycle_;
     std::unique_ptr<TrayIconControl> tray_;
     std::unique_ptr<Animation> animation_;

@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
+#include "cycle/cycle_scheduler.h"
 
 namespace qv {
 
@@ -47,7 +48,7 @@ void TForm1::FormShow() {
     elapsedDay -= std::floor(elapsedDay);
     const int64_t elapsedMs = static_cast<int64_t>(elapsedDay * 86400000.0 + 0.5);
     const int64_t wholeSeconds = elapsedMs / 1000 * 1000;
-    int64_t remaining = static_cast<int64_t>(app_.Fm().Tim->interval()) - wholeSeconds;
+    int64_t remaining = static_cast<int64_t>(app_.cycle().countdownMs()) - wholeSeconds;
     if (remaining <= 0) {
         remaining = 1000;
     }

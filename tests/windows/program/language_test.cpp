@@ -11,7 +11,7 @@
 
 #include "app/hot_spot.h"
 #include "app/tray_icon.h"
-#include "cycle/reminder_prompt.h"
+#include "prompt/reminder_prompt.h"
 #include "exercise/picture_dialog.h"
 #include "lang/language_dialog.h"
 #include "program_fixture.h"

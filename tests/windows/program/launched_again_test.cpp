@@ -9,7 +9,7 @@
 #include <QMenu>
 
 #include "app/tray_icon.h"
-#include "cycle/reminder_prompt.h"
+#include "prompt/reminder_prompt.h"
 #include "exercise/picture_window.h"
 #include "lang/language_dialog.h"
 #include "program_fixture.h"

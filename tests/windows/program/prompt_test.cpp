@@ -13,7 +13,7 @@
 #include <QWindow>
 
 #include "app/tray_icon.h"
-#include "cycle/reminder_prompt.h"
+#include "prompt/reminder_prompt.h"
 #include "exercise/animation.h"
 #include "program_fixture.h"
 #include "settings/settings_dialog.h"

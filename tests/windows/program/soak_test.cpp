@@ -31,7 +31,7 @@
 
 #include "app/click_picture.h"
 #include "app/hot_spot.h"
-#include "cycle/reminder_prompt.h"
+#include "prompt/reminder_prompt.h"
 #include "exercise/picture_dialog.h"
 #include "exercise/picture_window.h"
 #include "lang/language_dialog.h"

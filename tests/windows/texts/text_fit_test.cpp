@@ -26,7 +26,7 @@
 
 #include "../program/program_fixture.h"
 #include "app/notices.h"
-#include "cycle/reminder_prompt.h"
+#include "prompt/reminder_prompt.h"
 #include "exercise/picture_dialog.h"
 #include "exercise/picture_window.h"
 #include "lang/apply_captions.h"
