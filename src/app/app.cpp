@@ -27,8 +27,8 @@ App::App(Services s)
     : services(std::move(s)),
       store_(std::make_unique<SettingsStore>(services.registry, settings, services.executablePath)),
       ports_(std::make_unique<WindowPorts>(*this)),
-      cycle_(std::make_unique<CycleScheduler>(CycleScheduler::Parts{
-          services.clock, services.sound, settings, rest, *this, *ports_})),
+      cycle_(std::make_unique<CycleScheduler>(
+          CycleScheduler::Parts{services.clock, services.sound, settings, rest, *this, *ports_})),
       tray_(std::make_unique<TrayIconControl>(*this)),
       animation_(std::make_unique<Animation>(*this)) {
     // The user is told once, in both languages, where the unreadable file went.
@@ -95,10 +95,10 @@ bool App::start() {
         animation_->deliverPendingNotification();
         fm_->FormCreate();
         fm_->t_face->setOnTick(guard([this] { animation_->t_faceTimer(); }));
-        fm2_ = std::make_unique<TFm2>(TFm2::Parts{settings, rest, *store_, *this, *cycle_,
-                                                  services.dialogs, *ports_});
-        fRem_ = std::make_unique<Tf_rem>(Tf_rem::Parts{*this, services.dialogs, settings, rest,
-                                                       *store_, *cycle_, *ports_});
+        fm2_ = std::make_unique<TFm2>(
+            TFm2::Parts{settings, rest, *store_, *this, *cycle_, services.dialogs, *ports_});
+        fRem_ = std::make_unique<Tf_rem>(
+            Tf_rem::Parts{*this, services.dialogs, settings, rest, *store_, *cycle_, *ports_});
         fmPic_ = std::make_unique<TFm_pic>(*this);
         form1_ = std::make_unique<TForm1>(*this);
         fmLang_ = std::make_unique<TFm_lang>(*this);

@@ -112,12 +112,10 @@ void CycleScheduler::TimTimer() {
         windows_.closeRest();
     }
 
-    if (r.cycleStep == -4 && !windows_.restOnScreen() && tim.interval() == 0 &&
-        s.strictReminder) {
+    if (r.cycleStep == -4 && !windows_.restOnScreen() && tim.interval() == 0 && s.strictReminder) {
         windows_.showPrompt();
     }
-    if (!windows_.restOnScreen() && tim.interval() == 0 && r.cycleStep != -4 &&
-        s.strictReminder) {
+    if (!windows_.restOnScreen() && tim.interval() == 0 && r.cycleStep != -4 && s.strictReminder) {
         tim.setInterval(60000);
         r.cycleStep = -5;
     }

@@ -7,9 +7,9 @@
 #include "lang/caption_sets.h"
 #include "platform/design_font.h"
 #include "platform/dialogs.h"
+#include "prompt/rest_window.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
-#include "prompt/rest_window.h"
 #include "ui/handlers.h"
 
 namespace qv {

@@ -121,8 +121,10 @@ void TFm2::build() {
     connect(Button3, &QPushButton::clicked, this, checked(&TFm2::Button3Click));
     connect(Button4, &QPushButton::clicked, this, checked(&TFm2::Button4Click));
     connect(Sound, &QCheckBox::toggled, this, [this](bool on) { parts_.settings.soundOn = on; });
-    connect(Rem, &QCheckBox::toggled, this, [this](bool on) { parts_.settings.strictReminder = on; });
-    connect(chbAutorun, &QCheckBox::toggled, this, [this](bool on) { parts_.settings.autorun = on; });
+    connect(Rem, &QCheckBox::toggled, this,
+            [this](bool on) { parts_.settings.strictReminder = on; });
+    connect(chbAutorun, &QCheckBox::toggled, this,
+            [this](bool on) { parts_.settings.autorun = on; });
     RG1->setOnClick([this] { parts_.settings.startMode = RG1->itemIndex(); });
 }
 
@@ -212,7 +214,7 @@ void TFm2::showValues() {
 void TFm2::say(const MessageText& message) {
     const MessageBoxTexts box = messageFor(message, parts_.settings.language);
     parts_.dialogs.messageBox(box.text, box.caption, platform::MsgButtons::Ok,
-                                     platform::MsgIcon::None);
+                              platform::MsgIcon::None);
 }
 
 void TFm2::FormCreate() {
@@ -418,8 +420,7 @@ void TFm2::Button2Click() {
     showValues();
     rearmDuringRest();
     if (!parts_.windows.restOnScreen()) {
-        parts_.cycle.armWorkInterval(CycleControl::Fallback::None,
-                                     CycleControl::Timer1Follows::No);
+        parts_.cycle.armWorkInterval(CycleControl::Fallback::None, CycleControl::Timer1Follows::No);
     }
 }
 

@@ -7,12 +7,12 @@
 #include <QApplication>
 #include <QDir>
 
-#include "prompt/reminder_prompt.h"
 #include "exercise/animation.h"
 #include "exercise/start_button.h"
 #include "media_testkit.h"
 #include "platform/avi_media_device.h"
 #include "program_fixture.h"
+#include "prompt/reminder_prompt.h"
 
 namespace qv::test {
 namespace {

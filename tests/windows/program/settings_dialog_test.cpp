@@ -12,11 +12,11 @@
 #include "../../unit/texts/qstring_print.h"
 #include "app/hot_spot.h"
 #include "app/tray_icon.h"
-#include "prompt/reminder_prompt.h"
 #include "exercise/description_panel.h"
 #include "exercise/picture_dialog.h"
 #include "lang/language_dialog.h"
 #include "program_fixture.h"
+#include "prompt/reminder_prompt.h"
 #include "settings/settings_dialog.h"
 
 namespace qv::test {

@@ -6,8 +6,8 @@
 #include <QMenu>
 
 #include "app/notices.h"
-#include "prompt/reminder_prompt.h"
 #include "program_fixture.h"
+#include "prompt/reminder_prompt.h"
 #include "settings/settings_dialog.h"
 
 namespace qv::test {
