@@ -15,6 +15,8 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
+#include "app/tray_icon.h"
+#include "cycle/cycle_scheduler.h"
 #include "platform/avi_media_device.h"
 #include "platform/doubles/event_log.h"
 #include "platform/doubles/queued_work.h"
@@ -57,8 +59,8 @@ void measure(int64_t hiddenMs) {
     }
     clock.advance(2000);
     // Nothing else wakes the program meanwhile.
-    app.Fm().Tim->setInterval(0);
-    app.Fm().Timer1->setEnabled(false);
+    app.cycle().pause();
+    app.tray().enableTimer1(false);
     clock.advance(hiddenMs);
     const auto wall0 = std::chrono::steady_clock::now();
     const double cpu0 = threadCpuMs();

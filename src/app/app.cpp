@@ -8,7 +8,6 @@
 #include "app/tray_icon.h"
 #include "app/window_ports.h"
 #include "cycle/cycle_scheduler.h"
-#include "cycle/reminder_prompt.h"
 #include "exercise/animation.h"
 #include "exercise/picture_dialog.h"
 #include "exercise/picture_window.h"
@@ -18,6 +17,7 @@
 #include "platform/registry.h"
 #include "platform/single_instance.h"
 #include "platform/timer.h"
+#include "prompt/reminder_prompt.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_store.h"
 
@@ -26,10 +26,11 @@ namespace qv {
 App::App(Services s)
     : services(std::move(s)),
       store_(std::make_unique<SettingsStore>(services.registry, settings, services.executablePath)),
-      cycle_(std::make_unique<CycleScheduler>(*this)),
+      ports_(std::make_unique<WindowPorts>(*this)),
+      cycle_(std::make_unique<CycleScheduler>(
+          CycleScheduler::Parts{services.clock, services.sound, settings, rest, *this, *ports_})),
       tray_(std::make_unique<TrayIconControl>(*this)),
       animation_(std::make_unique<Animation>(*this)),
-      ports_(std::make_unique<WindowPorts>(*this)),
       description_(std::make_unique<DescriptionPanel>(settings, rest, *ports_)),
       startButton_(std::make_unique<StartButton>(settings, rest, *ports_, *description_, *ports_)),
       help_(std::make_unique<HelpButton>(settings, exeDir, services.dialogs, *ports_)) {
@@ -97,8 +98,10 @@ bool App::start() {
         animation_->deliverPendingNotification();
         fm_->FormCreate();
         fm_->t_face->setOnTick(guard([this] { animation_->t_faceTimer(); }));
-        fm2_ = std::make_unique<TFm2>(*this);
-        fRem_ = std::make_unique<Tf_rem>(*this);
+        fm2_ = std::make_unique<TFm2>(
+            TFm2::Parts{settings, rest, *store_, *this, *cycle_, services.dialogs, *ports_});
+        fRem_ = std::make_unique<Tf_rem>(
+            Tf_rem::Parts{*this, services.dialogs, settings, rest, *store_, *cycle_, *ports_});
         fmPic_ = std::make_unique<TFm_pic>(settings, *store_, services.dialogs, services.work,
                                            *this, *ports_);
         form1_ = std::make_unique<TForm1>(settings, rest, services.clock, *this, *cycle_, *ports_);

@@ -109,11 +109,12 @@ class App final : public Handlers {
     std::unique_ptr<TFm_pic> fmPic_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TFm_lang> fmLang_;
+    // The windows as the other parts and windows see them.
+    std::unique_ptr<WindowPorts> ports_;
     std::unique_ptr<CycleScheduler> cycle_;
     std::unique_ptr<TrayIconControl> tray_;
     std::unique_ptr<Animation> animation_;
-    // What the exercise and language windows ask of the others.
-    std::unique_ptr<WindowPorts> ports_;
+    // The parts of the main window that other windows use.
     std::unique_ptr<DescriptionPanel> description_;
     std::unique_ptr<StartButton> startButton_;
     std::unique_ptr<HelpButton> help_;

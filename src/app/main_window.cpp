@@ -35,8 +35,6 @@ TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
     setGeometry(4 + kSkinClientOffset.x(), 6 + kSkinClientOffset.y(), 785, 547);
 
     auto& clock = app_.services.clock;
-    Tim = clock.createTimer(0, false);
-    Timer1 = clock.createTimer(1, false);
     t_face = clock.createTimer(0, true);
     // The animation runs on while the window is hidden, but nobody sees it
     // then: its ticks are replayed when the window shows again.
@@ -55,9 +53,6 @@ TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
     app_.rest.animHold = 0;
 
     app_.store().ensureStoreDefaults();
-
-    Tim->setOnTick(app_.guard([this] { app_.cycle().TimTimer(); }));
-    Timer1->setOnTick(app_.guard([this] { Timer1Timer(); }));
 }
 
 TFm::~TFm() = default;
@@ -227,7 +222,7 @@ void TFm::FormShow() {
     auto& s = app_.settings;
     auto& r = app_.rest;
     if (!r.startedOnce) {
-        Timer1->setEnabled(true);
+        app_.tray().enableTimer1(true);
         return;
     }
     // A rest that ended on the relaxation picture keeps Tim's countdown.
@@ -235,13 +230,13 @@ void TFm::FormShow() {
         app_.cycle().armExerciseTiming(CycleScheduler::Cue::Without);
     }
     if (s.startMode == 0 && !s.soundOn) {
-        Tim->setInterval(0);
+        app_.cycle().pause();
     }
     r.cycleStep = 0;
     r.exerciseIndex = 0;
     app_.animation().restart();
     bringSkinToFront(s.language != 0);
-    Timer1->setEnabled(false);
+    app_.tray().enableTimer1(false);
     if (trayIconHandle != platform::TrayIcon::Normal) {
         trayIconHandle = platform::TrayIcon::Normal;
         app_.tray().notifyTray(platform::TrayMessage::Modify);
@@ -280,23 +275,14 @@ void TFm::FormDestroy() {
     app_.tray().notifyTray(platform::TrayMessage::Delete);
 }
 
-void TFm::Timer1Timer() {
-    if (app_.rest.startedOnce) {
-        app_.tray().blinkTick();
-        return;
-    }
-    // The start-up tick: from here on Tim stays enabled; only its interval
-    // starts and stops it.
-    Timer1->setEnabled(false);
-    Tim->setEnabled(true);
+void TFm::finishStartUp() {
     Image6Click();
     app_.rest.startedOnce = true;
     applySkinShape();
-    app_.tray().noticeIfNoNotificationArea();
 }
 
 void TFm::Image6Click() {
-    Tim->setInterval(0);
+    app_.cycle().pause();
     app_.tray().notifyTray(platform::TrayMessage::Add);
     app_.tray().notifyTray(platform::TrayMessage::Modify);
     Hide();

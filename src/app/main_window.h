@@ -18,7 +18,7 @@ class PointerMoves;
 
 // The main window: two picture skins (Russian and English) on panels of
 // their own, the description boxes, the video panels, the tray menu and the
-// three timers that drive the rest cycle. It is hidden in the tray between
+// animation's timer. It is hidden in the tray between
 // rests and shown for a rest.
 class TFm : public QWidget {
   public:
@@ -37,8 +37,8 @@ class TFm : public QWidget {
     void FormShow();
     void FormHide();
     void FormDestroy();
-    // Timer1's tick: the start-up tick until the start-up is done, then the blink.
-    void Timer1Timer();
+    // The start-up tick's work on the window: to the tray with its skin's shape.
+    void finishStartUp();
     // The close operation: to the tray, and the next work interval.
     void Image6Click();
     // Tray menu: start a rest now; unload the program.
@@ -56,8 +56,6 @@ class TFm : public QWidget {
     void applySkinShape();
     bool hasEmptyShape() const { return emptyShape_; }
 
-    std::unique_ptr<platform::Timer> Tim;
-    std::unique_ptr<platform::Timer> Timer1;
     std::unique_ptr<platform::Timer> t_face;
 
     QWidget* Pan_rus = nullptr;

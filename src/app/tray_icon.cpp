@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/notices.h"
+#include "cycle/cycle_scheduler.h"
 #include "lang/caption_sets.h"
 #include "lang/language_dialog.h"
 #include "platform/dialogs.h"
@@ -37,9 +38,35 @@ QMenu* createTrayMenu(QWidget* parent) {
     return new TrayMenu(parent);
 }
 
-TrayIconControl::TrayIconControl(App& app) : app_(app) {
+TrayIconControl::TrayIconControl(App& app)
+    : app_(app), timer1_(app_.services.clock.createTimer(1, false)) {
     app_.services.tray.setCallback(
         [this](uint32_t message, int mouseMessage) { onCallback(message, mouseMessage); });
+    timer1_->setOnTick(app_.guard([this] { Timer1Timer(); }));
+}
+
+TrayIconControl::~TrayIconControl() = default;
+
+void TrayIconControl::Timer1Timer() {
+    if (app_.rest.startedOnce) {
+        blinkTick();
+        return;
+    }
+    // The start-up tick: from here on Tim stays enabled; only its interval
+    // starts and stops it.
+    timer1_->setEnabled(false);
+    app_.cycle().enable();
+    app_.Fm().finishStartUp();
+    noticeIfNoNotificationArea();
+}
+
+void TrayIconControl::blinkAfter(int32_t ms) {
+    timer1_->setInterval(ms);
+    timer1_->setEnabled(true);
+}
+
+void TrayIconControl::enableTimer1(bool on) {
+    timer1_->setEnabled(on);
 }
 
 bool TrayIconControl::notifyTray(platform::TrayMessage message) {
@@ -72,8 +99,8 @@ void TrayIconControl::onCallback(uint32_t message, int mouseMessage) {
 
 void TrayIconControl::blinkTick() {
     TFm& fm = app_.Fm();
-    if (fm.Timer1->interval() != 1000) {
-        fm.Timer1->setInterval(1000);
+    if (timer1_->interval() != 1000) {
+        timer1_->setInterval(1000);
     }
     fm.trayIconHandle = fm.trayIconHandle == platform::TrayIcon::Normal
                             ? platform::TrayIcon::Alternate

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/tray.h"
 
@@ -11,18 +12,36 @@ namespace qv {
 
 class App;
 
+namespace platform {
+class Timer;
+}  // namespace platform
+
 // The program's icon in the notification area: the record sent to the
 // tray, the clicks on the icon, and the blinking that says a rest is due.
+// Its timer Timer1 gives the start-up tick, then the blink.
 class TrayIconControl {
   public:
     explicit TrayIconControl(App& app);
+    ~TrayIconControl();
+    TrayIconControl(const TrayIconControl&) = delete;
+    TrayIconControl& operator=(const TrayIconControl&) = delete;
 
     // Sends the record with a message: icon and tip only for Modify.
     bool notifyTray(platform::TrayMessage message);
     // A message from the tray with the mouse message that happened on the icon.
     void onCallback(uint32_t message, int mouseMessage);
+    // Timer1's tick: the start-up tick until the start-up is done, then the blink.
+    void Timer1Timer();
     // Timer1's tick once the start-up is done.
     void blinkTick();
+    // The blinking starts `ms` from now; an interval Timer1 counts already
+    // goes on.
+    void blinkAfter(int32_t ms);
+    // Starts Timer1 (the start-up tick waits for the main window's first
+    // show) or stops it (a rest is on the screen).
+    void enableTimer1(bool on);
+    // The timer itself, for tests that put the icon at a given moment.
+    platform::Timer& timer1() { return *timer1_; }
     // The tray menu's settings item.
     void pokaz_for2Click();
     // At start-up, once the icon has been put in place: a desktop without a
@@ -31,6 +50,7 @@ class TrayIconControl {
 
   private:
     App& app_;
+    std::unique_ptr<platform::Timer> timer1_;
 };
 
 // The tray menu: its separator item keeps the caption "-" but is drawn as a

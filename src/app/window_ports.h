@@ -1,20 +1,27 @@
 #pragma once
 
+#include "cycle/cycle_windows.h"
 #include "exercise/description_panel.h"
 #include "exercise/picture_window.h"
 #include "exercise/relaxation_picture.h"
 #include "exercise/start_button.h"
 #include "lang/help_button.h"
 #include "lang/language_dialog.h"
+#include "prompt/rest_window.h"
+#include "settings/settings_windows.h"
 
 namespace qv {
 
 class App;
 
-// What the exercise and language windows ask of the rest of the program,
-// answered from the application's windows and parts. The windows are looked
-// up at each call, so a port may be handed out before they exist.
-class WindowPorts final : public DescriptionVideo,
+// What the cycle, the dialogs and the exercise and language windows ask of
+// the rest of the program, answered from the application's windows and
+// parts. The windows are looked up at each call, so a port may be handed out
+// before they exist.
+class WindowPorts final : public CycleWindows,
+                          public SettingsWindows,
+                          public RestWindow,
+                          public DescriptionVideo,
                           public PictureHolders,
                           public StartButtonSkin,
                           public HelpButtonSkin,
@@ -22,6 +29,22 @@ class WindowPorts final : public DescriptionVideo,
                           public LanguageFollowers {
   public:
     explicit WindowPorts(App& app) : app_(app) {}
+
+    bool restOnScreen() const override;
+    void closeRest() override;
+    void showPrompt() override;
+    // Asked by the cycle and by the language dialog alike.
+    void redrawDescription() override;
+    void blinkAfter(int32_t ms) override;
+
+    void releaseOptionsButton() override;
+    void labelOtherWindows(int32_t language) override;
+    void openLanguageDialog() override;
+    void showPictureDialog() override;
+
+    void showDescription() override;
+    void restartAnimationWithDelay() override;
+    void showRest() override;
 
     void handDisplayToCurrentLanguage() override;
 
@@ -35,7 +58,6 @@ class WindowPorts final : public DescriptionVideo,
     void closeRestToTray() override;
 
     void refreshTrayTip() override;
-    void redrawDescription() override;
     void applyMenuCaptions(int32_t language) override;
     void bringSkinToFront(bool english) override;
     void applyDialogCaptions(int32_t language) override;

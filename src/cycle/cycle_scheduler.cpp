@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/app.h"
-#include "app/main_window.h"
-#include "cycle/reminder_prompt.h"
-#include "exercise/description_panel.h"
+#include "cycle/cycle_windows.h"
 #include "platform/sound.h"
+#include "platform/timer.h"
+#include "settings/settings.h"
+#include "ui/handlers.h"
 
 namespace qv {
 namespace {
@@ -18,6 +18,22 @@ int32_t clampMs(int64_t ms) {
 
 }  // namespace
 
+CycleScheduler::CycleScheduler(const Parts& parts)
+    : clock_(parts.clock),
+      sound_(parts.sound),
+      settings_(parts.settings),
+      rest_(parts.rest),
+      windows_(parts.windows),
+      tim_(clock_.createTimer(0, false)) {
+    tim_->setOnTick(parts.handlers.guard([this] { TimTimer(); }));
+}
+
+CycleScheduler::~CycleScheduler() = default;
+
+void CycleScheduler::enable() {
+    tim_->setEnabled(true);
+}
+
 int32_t CycleScheduler::minutesToMs(int64_t minutes) {
     return clampMs(minutes * 60000);
 }
@@ -27,12 +43,12 @@ int32_t CycleScheduler::secondsToMs(int64_t seconds) {
 }
 
 void CycleScheduler::timeExercise(int index, Cue cue) {
-    const Settings& s = app_.settings;
-    platform::Timer& tim = *app_.Fm().Tim;
+    const Settings& s = settings_;
+    platform::Timer& tim = *tim_;
     const int32_t ms = secondsToMs(s.exerciseSeconds[static_cast<size_t>(index)]);
     tim.setInterval(ms);
     if (cue == Cue::With && s.soundOn && ms != 0) {
-        app_.services.sound.play(QStringLiteral("snext"));
+        sound_.play(QStringLiteral("snext"));
     }
     if (ms == 0) {
         tim.setInterval(1);
@@ -40,51 +56,48 @@ void CycleScheduler::timeExercise(int index, Cue cue) {
 }
 
 void CycleScheduler::armWorkInterval(Fallback fallback, Timer1Follows follows) {
-    TFm& fm = app_.Fm();
-    fm.Tim->setInterval(minutesToMs(app_.settings.intervalMinutes));
-    if (fallback == Fallback::Strict && fm.Tim->interval() == 0 && app_.settings.strictReminder) {
-        fm.Tim->setInterval(60000);
-        app_.rest.cycleStep = -5;
+    tim_->setInterval(minutesToMs(settings_.intervalMinutes));
+    if (fallback == Fallback::Strict && tim_->interval() == 0 && settings_.strictReminder) {
+        tim_->setInterval(60000);
+        rest_.cycleStep = -5;
     }
     if (follows == Timer1Follows::Yes) {
-        fm.Timer1->setInterval(fm.Tim->interval());
-        fm.Timer1->setEnabled(true);
+        windows_.blinkAfter(tim_->interval());
     }
 }
 
 void CycleScheduler::armExerciseTiming(Cue cue) {
-    const Settings& s = app_.settings;
+    const Settings& s = settings_;
     if (s.startMode == 1 || s.soundOn) {
         timeExercise(0, cue);
     }
     if (s.startMode == 0 && !s.soundOn) {
-        app_.Fm().Tim->setInterval(0);
+        tim_->setInterval(0);
     }
 }
 
 void CycleScheduler::pause() {
-    app_.Fm().Tim->setInterval(0);
+    tim_->setInterval(0);
 }
 
 int32_t CycleScheduler::countdownMs() const {
-    return app_.Fm().Tim->interval();
+    return tim_->interval();
 }
 
 void CycleScheduler::TimTimer() {
-    TFm& fm = app_.Fm();
-    const Settings& s = app_.settings;
-    RestState& r = app_.rest;
-    platform::Timer& tim = *fm.Tim;
+    const Settings& s = settings_;
+    RestState& r = rest_;
+    platform::Timer& tim = *tim_;
 
     tim.setInterval(0);
-    if (!fm.Visible() && s.soundOn && r.cycleStep != -5) {
-        app_.services.sound.play(QStringLiteral("snotify"));
+    if (!windows_.restOnScreen() && s.soundOn && r.cycleStep != -5) {
+        sound_.play(QStringLiteral("snotify"));
     }
-    if (fm.Visible() && s.startMode == 1 && r.exerciseIndex != 7) {
+    if (windows_.restOnScreen() && s.startMode == 1 && r.exerciseIndex != 7) {
         ++r.exerciseIndex;
-        requestDescriptionRedraw(app_);
+        windows_.redrawDescription();
     }
-    if (fm.Visible()) {
+    if (windows_.restOnScreen()) {
         ++r.cycleStep;
     } else if (r.cycleStep == -5) {
         r.cycleStep = -4;
@@ -93,20 +106,20 @@ void CycleScheduler::TimTimer() {
     if (r.cycleStep >= 1 && r.cycleStep <= 7) {
         timeExercise(r.cycleStep, Cue::With);
         if (r.cycleStep == 7 && s.startMode == 1) {
-            r.finalStepStartedAt = app_.services.clock.timeOfDay();
+            r.finalStepStartedAt = clock_.timeOfDay();
         }
     } else if (r.cycleStep == 8 && s.startMode == 1) {
-        fm.Image6Click();
+        windows_.closeRest();
     }
 
-    if (r.cycleStep == -4 && !fm.Visible() && tim.interval() == 0 && s.strictReminder) {
-        showReminderPrompt(app_);
+    if (r.cycleStep == -4 && !windows_.restOnScreen() && tim.interval() == 0 && s.strictReminder) {
+        windows_.showPrompt();
     }
-    if (!fm.Visible() && tim.interval() == 0 && r.cycleStep != -4 && s.strictReminder) {
+    if (!windows_.restOnScreen() && tim.interval() == 0 && r.cycleStep != -4 && s.strictReminder) {
         tim.setInterval(60000);
         r.cycleStep = -5;
     }
-    if (fm.Visible() || tim.interval() != 0) {
+    if (windows_.restOnScreen() || tim.interval() != 0) {
         return;
     }
     if (s.strictReminder) {

@@ -11,7 +11,6 @@ class QPainter;
 
 namespace qv {
 
-class App;
 class DescriptionPanel;
 
 // What the description needs of the video beside it: the display goes to the
@@ -75,9 +74,5 @@ class DescriptionPanel {
     QPointer<DescriptionBox> russian_;
     QPointer<DescriptionBox> english_;
 };
-
-// For the parts that still reach the description through the application
-// object; the application's wiring defines it.
-void requestDescriptionRedraw(App& app);
 
 }  // namespace qv

@@ -6,20 +6,16 @@
 #include <QLayout>
 #include <QMouseEvent>
 
-#include "app/app.h"
-#include "app/main_window.h"
-#include "cycle/cycle_scheduler.h"
-#include "cycle/reminder_prompt.h"
-#include "exercise/description_panel.h"
-#include "exercise/picture_dialog.h"
+#include "cycle/cycle_control.h"
 #include "lang/apply_captions.h"
 #include "lang/caption_sets.h"
-#include "lang/language_dialog.h"
 #include "platform/design_font.h"
 #include "platform/dialogs.h"
 #include "settings/field_checks.h"
 #include "settings/settings_store.h"
+#include "settings/settings_windows.h"
 #include "settings/stored_value_lists.h"
+#include "ui/handlers.h"
 
 namespace qv {
 namespace {
@@ -49,10 +45,10 @@ const MessageText& faultMessage(FieldFault fault, bool interval) {
 
 }  // namespace
 
-TFm2::TFm2(App& app)
+TFm2::TFm2(const Parts& parts)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowStaysOnTopHint),
-      app_(app) {
+      parts_(parts) {
     setObjectName(QStringLiteral("Fm2"));
     build();
     applyDesignTexts(SettingsDialogTexts, *this);
@@ -115,7 +111,7 @@ void TFm2::build() {
     connect(Button1, &QPushButton::clicked, this, [this] { finish(&TFm2::B1Click); });
     connect(Button2, &QPushButton::clicked, this, [this] { finish(&TFm2::Button2Click); });
     auto checked = [this](void (TFm2::*handler)()) {
-        return app_.guard([this, handler] {
+        return parts_.handlers.guard([this, handler] {
             if (leaveFocusedField()) {
                 (this->*handler)();
             }
@@ -124,10 +120,12 @@ void TFm2::build() {
     connect(But3, &QPushButton::clicked, this, checked(&TFm2::But3Click));
     connect(Button3, &QPushButton::clicked, this, checked(&TFm2::Button3Click));
     connect(Button4, &QPushButton::clicked, this, checked(&TFm2::Button4Click));
-    connect(Sound, &QCheckBox::toggled, this, [this](bool on) { app_.settings.soundOn = on; });
-    connect(Rem, &QCheckBox::toggled, this, [this](bool on) { app_.settings.strictReminder = on; });
-    connect(chbAutorun, &QCheckBox::toggled, this, [this](bool on) { app_.settings.autorun = on; });
-    RG1->setOnClick([this] { app_.settings.startMode = RG1->itemIndex(); });
+    connect(Sound, &QCheckBox::toggled, this, [this](bool on) { parts_.settings.soundOn = on; });
+    connect(Rem, &QCheckBox::toggled, this,
+            [this](bool on) { parts_.settings.strictReminder = on; });
+    connect(chbAutorun, &QCheckBox::toggled, this,
+            [this](bool on) { parts_.settings.autorun = on; });
+    RG1->setOnClick([this] { parts_.settings.startMode = RG1->itemIndex(); });
 }
 
 void TFm2::buildFields() {
@@ -202,7 +200,7 @@ void TFm2::setFieldText(int index, const QString& text) {
 }
 
 void TFm2::showValues() {
-    const Settings& s = app_.settings;
+    const Settings& s = parts_.settings;
     setFieldText(0, QString::number(s.intervalMinutes));
     for (int i = 1; i < kFieldCount; ++i) {
         setFieldText(i, QString::number(s.exerciseSeconds[static_cast<size_t>(i - 1)]));
@@ -214,26 +212,26 @@ void TFm2::showValues() {
 }
 
 void TFm2::say(const MessageText& message) {
-    const MessageBoxTexts box = messageFor(message, app_.settings.language);
-    app_.services.dialogs.messageBox(box.text, box.caption, platform::MsgButtons::Ok,
-                                     platform::MsgIcon::None);
+    const MessageBoxTexts box = messageFor(message, parts_.settings.language);
+    parts_.dialogs.messageBox(box.text, box.caption, platform::MsgButtons::Ok,
+                              platform::MsgIcon::None);
 }
 
 void TFm2::FormCreate() {
-    app_.Fm().Tim->setInterval(0);
-    app_.store().reloadSettings(kSettingsDialogLoad);
-    app_.settings.autorun = app_.store().readAutorun();
+    parts_.cycle.pause();
+    parts_.store.reloadSettings(kSettingsDialogLoad);
+    parts_.settings.autorun = parts_.store.readAutorun();
     showValues();
-    if (app_.rest.exerciseIndex != 8) {
-        app_.cycle().armExerciseTiming(CycleScheduler::Cue::Without);
-    } else if (app_.settings.startMode == 0 && !app_.settings.soundOn) {
-        app_.Fm().Tim->setInterval(0);
+    if (parts_.rest.exerciseIndex != 8) {
+        parts_.cycle.armExerciseTiming(CycleControl::Cue::Without);
+    } else if (parts_.settings.startMode == 0 && !parts_.settings.soundOn) {
+        parts_.cycle.pause();
     }
 }
 
 void TFm2::FormShow() {
     fontChanged = false;
-    autorunOnShow = app_.settings.autorun;
+    autorunOnShow = parts_.settings.autorun;
 }
 
 void TFm2::showEvent(QShowEvent* event) {
@@ -248,34 +246,31 @@ void TFm2::showEvent(QShowEvent* event) {
 }
 
 void TFm2::FormCloseQuery() {
-    requestDescriptionRedraw(app_);
+    parts_.windows.redrawDescription();
 }
 
 void TFm2::iOptionClick() {
-    TFm& fm = app_.Fm();
-    fm.control("nas_1", "nas_1_en")->hide();
-    fm.control("nas_2", "nas_2_en")->hide();
+    parts_.windows.releaseOptionsButton();
     // Already open (the rest window was shown after it): it comes forward,
     // and its showing goes on as it was.
-    if (app_.services.dialogs.modal().bringForward(*this)) {
+    if (parts_.dialogs.modal().bringForward(*this)) {
         return;
     }
-    fm.Tim->setInterval(0);
+    parts_.cycle.pause();
     openModal();
 }
 
 void TFm2::openModal() {
     // Already open: it comes forward with what was typed, not labelled again
     // nor run inside itself.
-    if (app_.services.dialogs.modal().bringForward(*this)) {
+    if (parts_.dialogs.modal().bringForward(*this)) {
         return;
     }
-    const int32_t language = app_.settings.language;
-    applyCaptionSet(ReminderTextsPadded, language, app_.f_rem());
-    applyCaptionSet(PictureDialogTexts, language, app_.Fm_pic());
+    const int32_t language = parts_.settings.language;
+    parts_.windows.labelOtherWindows(language);
     applyCaptionSet(SettingsDialogTexts, language, *this);
     showValues();
-    app_.runModal(*this);
+    parts_.handlers.runModal(*this);
 }
 
 // Typed characters ---------------------------------------------------------
@@ -318,10 +313,10 @@ bool TFm2::EditExit(int index) {
         return false;
     }
     if (interval) {
-        app_.settings.intervalMinutes = verdict.value;
+        parts_.settings.intervalMinutes = verdict.value;
         return true;
     }
-    app_.settings.exerciseSeconds[static_cast<size_t>(index - 1)] = verdict.value;
+    parts_.settings.exerciseSeconds[static_cast<size_t>(index - 1)] = verdict.value;
     if (index == kExercise3) {
         // Leaving exercise 3 also tests exercise 4 against its lower limit.
         bool ok = false;
@@ -388,66 +383,65 @@ void TFm2::finish(void (TFm2::*handler)()) {
     if (!leaveFocusedField()) {
         return;
     }
-    app_.guard([this, handler] { (this->*handler)(); })();
+    parts_.handlers.guard([this, handler] { (this->*handler)(); })();
     FormCloseQuery();
     hide();
 }
 
 void TFm2::rearmDuringRest() {
-    if (!app_.Fm().Visible()) {
+    if (!parts_.windows.restOnScreen()) {
         return;
     }
-    const Settings& s = app_.settings;
-    if (app_.rest.exerciseIndex != 7) {
-        app_.cycle().armExerciseTiming(CycleScheduler::Cue::With);
+    const Settings& s = parts_.settings;
+    if (parts_.rest.exerciseIndex != 7) {
+        parts_.cycle.armExerciseTiming(CycleControl::Cue::With);
         if (s.startMode == 1 || s.soundOn) {
-            app_.rest.cycleStep = app_.rest.exerciseIndex;
+            parts_.rest.cycleStep = parts_.rest.exerciseIndex;
         }
     } else if (s.startMode == 0 && !s.soundOn) {
-        app_.Fm().Tim->setInterval(0);
+        parts_.cycle.pause();
     }
 }
 
 void TFm2::B1Click() {
     rearmDuringRest();
-    auto& store = app_.store();
+    SettingsStore& store = parts_.store;
     store.storeSettings(settingsDialogStore(fontChanged));
-    store.writeAutorun(app_.settings.autorun);
-    if (!app_.Fm().Visible()) {
-        app_.cycle().armWorkInterval(CycleScheduler::Fallback::Strict,
-                                     CycleScheduler::Timer1Follows::No);
+    store.writeAutorun(parts_.settings.autorun);
+    if (!parts_.windows.restOnScreen()) {
+        parts_.cycle.armWorkInterval(CycleControl::Fallback::Strict,
+                                     CycleControl::Timer1Follows::No);
     }
 }
 
 void TFm2::Button2Click() {
-    app_.settings.autorun = autorunOnShow;
-    app_.store().reloadSettings(kSettingsDialogCancelLoad);
+    parts_.settings.autorun = autorunOnShow;
+    parts_.store.reloadSettings(kSettingsDialogCancelLoad);
     showValues();
     rearmDuringRest();
-    if (!app_.Fm().Visible()) {
-        app_.cycle().armWorkInterval(CycleScheduler::Fallback::None,
-                                     CycleScheduler::Timer1Follows::No);
+    if (!parts_.windows.restOnScreen()) {
+        parts_.cycle.armWorkInterval(CycleControl::Fallback::None, CycleControl::Timer1Follows::No);
     }
 }
 
 void TFm2::But3Click() {
-    app_.runModal(app_.Fm_lang());
+    parts_.windows.openLanguageDialog();
 }
 
 void TFm2::Button3Click() {
-    app_.Fm_pic().show();
+    parts_.windows.showPictureDialog();
 }
 
 void TFm2::Button4Click() {
     const std::optional<platform::FontSpec> chosen =
-        app_.services.dialogs.chooseFont(app_.settings.font, kMinFontPt, kMaxFontPt);
+        parts_.dialogs.chooseFont(parts_.settings.font, kMinFontPt, kMaxFontPt);
     if (!chosen) {
         return;
     }
-    app_.settings.font = *chosen;
+    parts_.settings.font = *chosen;
     fontChanged = true;
-    app_.settings.fontPending = true;
-    requestDescriptionRedraw(app_);
+    parts_.settings.fontPending = true;
+    parts_.windows.redrawDescription();
 }
 
 }  // namespace qv

@@ -16,8 +16,17 @@
 
 namespace qv {
 
-class App;
 struct MessageText;
+struct Settings;
+struct RestState;
+class SettingsStore;
+class Handlers;
+class CycleControl;
+class SettingsWindows;
+
+namespace platform {
+class Dialogs;
+}  // namespace platform
 
 // The settings dialog: work interval, exercise durations, sound, strict
 // reminder, start mode, autorun and the description font. It edits the live
@@ -28,7 +37,16 @@ struct MessageText;
 // elsewhere in the dialog, Tab, OK and Cancel only run the checks then.
 class TFm2 : public QDialog {
   public:
-    explicit TFm2(App& app);
+    struct Parts {
+        Settings& settings;
+        RestState& rest;
+        SettingsStore& store;
+        Handlers& handlers;
+        CycleControl& cycle;
+        platform::Dialogs& dialogs;
+        SettingsWindows& windows;
+    };
+    explicit TFm2(const Parts& parts);
 
     void FormCreate();
     void FormShow();
@@ -86,7 +104,7 @@ class TFm2 : public QDialog {
     void setTabOrder();
     // Shows the live values in the fields.
     void showValues();
-    // Re-arms Tim after OK or Cancel while a rest is on.
+    // Re-arms the cycle after OK or Cancel while a rest is on.
     void rearmDuringRest();
     // The number field that has the focus, -1 for none.
     int focusedField() const;
@@ -103,7 +121,7 @@ class TFm2 : public QDialog {
     // write ended the handler.
     void finish(void (TFm2::*handler)());
 
-    App& app_;
+    Parts parts_;
     // What each field held after its last accepted change.
     std::array<QString, 9> accepted_{};
     QPointer<QWindow> filteredWindow_;

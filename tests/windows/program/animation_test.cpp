@@ -7,12 +7,12 @@
 #include <QApplication>
 #include <QDir>
 
-#include "cycle/reminder_prompt.h"
 #include "exercise/animation.h"
 #include "exercise/start_button.h"
 #include "media_testkit.h"
 #include "platform/avi_media_device.h"
 #include "program_fixture.h"
+#include "prompt/reminder_prompt.h"
 
 namespace qv::test {
 namespace {
@@ -300,7 +300,7 @@ struct HiddenTrace {
 std::string stateOf(AnimatedProgram& a) {
     const RestState& r = a.p.rest();
     const platform::Timer& face = *a.p.fm().t_face;
-    const platform::Timer& tim = *a.p.fm().Tim;
+    const platform::Timer& tim = a.p.Tim();
     std::ostringstream s;
     s << a.p.clock.elapsed() << ": exercise " << r.exerciseIndex << " step " << r.cycleStep
       << " cue " << r.animCue << " hold " << r.animHold << " stage " << r.animStage << " t_face "

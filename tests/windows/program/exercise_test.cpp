@@ -311,7 +311,7 @@ TEST(DescriptionBox, PendingFontGoesToTheCurrentLanguagesBoxOnly) {
     p.settings().font = {
         QStringLiteral("DejaVu Serif"), 9, 204, true, true, false, false, 0x0000ff};
     p.settings().fontPending = true;
-    requestDescriptionRedraw(*p.app);
+    p.app->description().requestRedraw();
     EXPECT_FALSE(p.settings().fontPending);
     EXPECT_EQ(box(p, 0).boxFont.family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(box(p, 0).boxFont.pixelSize(), 12);
@@ -341,7 +341,7 @@ TEST_P(BoxPaint, DrawsOnlyTheEightTextsAndHandsTheDisplayOver) {
     switchLanguage(p, c.language);
     p.rest().exerciseIndex = c.index;
     p.media.setDisplay(nullptr);
-    requestDescriptionRedraw(*p.app);
+    p.app->description().requestRedraw();
     EXPECT_EQ(p.media.display(), c.language == 0 ? p.fm().pan : p.fm().pan_en);
     if (c.text) {
         EXPECT_EQ(shownInBox(p), skinWithText(p, exerciseText(c.language, c.index)));
@@ -366,7 +366,7 @@ TEST(DescriptionBox, TextLongerThanTheBoxIsCutAtItsLowerEdge) {
     startRest(p, {});
     p.settings().font.sizePt = 30;  // 40 pixels: no description fits
     p.settings().fontPending = true;
-    requestDescriptionRedraw(*p.app);
+    p.app->description().requestRedraw();
     const QFontMetrics metrics(box(p, 1).boxFont);
     ASSERT_GT(wrapWords(metrics, kTextRect.width(), exerciseText(1, 0)).size() * metrics.height(),
               2 * kBoxInWindow.height());

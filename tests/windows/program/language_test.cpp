@@ -11,11 +11,11 @@
 
 #include "app/hot_spot.h"
 #include "app/tray_icon.h"
-#include "cycle/reminder_prompt.h"
 #include "exercise/picture_dialog.h"
 #include "lang/help_button.h"
 #include "lang/language_dialog.h"
 #include "program_fixture.h"
+#include "prompt/reminder_prompt.h"
 #include "settings/settings_dialog.h"
 
 namespace qv::test {

@@ -9,10 +9,10 @@
 #include <QMenu>
 
 #include "app/tray_icon.h"
-#include "cycle/reminder_prompt.h"
 #include "exercise/picture_window.h"
 #include "lang/language_dialog.h"
 #include "program_fixture.h"
+#include "prompt/reminder_prompt.h"
 #include "settings/settings_dialog.h"
 
 namespace qv::test {

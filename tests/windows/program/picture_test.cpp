@@ -191,7 +191,7 @@ TEST(SequenceEnd, FollowsTheSizeChosenInTheOpenDialog) {
 TEST(PictureWindow, ShownAgainKeepsItsCountdown) {
     Program p;
     startRest(p, {{"st", 1}});
-    p.fm().Tim->setInterval(20000);
+    p.Tim().setInterval(20000);
     p.rest().finalStepStartedAt = p.clock.timeOfDay();
     p.app->Form1().Show();
     p.clock.advance(5000);
@@ -260,7 +260,7 @@ TEST_P(PictureTiming, ClosesAfterTheRemainingWholeSeconds) {
     const TimingCase& c = GetParam();
     Program p;
     startRest(p, {{"st", 1}, {"sou", 0}});
-    p.fm().Tim->setInterval(c.timInterval);
+    p.Tim().setInterval(c.timInterval);
     double started = p.clock.timeOfDay() - static_cast<double>(c.elapsedMs) / 86400000.0;
     p.rest().finalStepStartedAt = started < 0 ? started + 1 : started;
     TForm1& form1 = p.app->Form1();
@@ -291,7 +291,7 @@ TEST(PictureTiming, MidnightInBetween) {
     p.clock.advance((14 * 3600 + 59 * 60 + 50) * 1000LL);
     startRest(p, {{"st", 1}, {"sou", 0}});
     // The clock now reads 23:59:52; twelve seconds on it is past midnight.
-    p.fm().Tim->setInterval(30000);
+    p.Tim().setInterval(30000);
     p.rest().finalStepStartedAt = p.clock.timeOfDay();
     p.clock.advance(12000);
     ASSERT_LT(p.clock.timeOfDay(), 0.5);

@@ -10,6 +10,8 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
+#include "app/tray_icon.h"
+#include "cycle/cycle_scheduler.h"
 #include "platform/doubles/event_log.h"
 #include "platform/doubles/queued_work.h"
 #include "platform/doubles/recording_footprint.h"
@@ -108,8 +110,11 @@ class Program {
     TFm& fm() { return app->Fm(); }
     RestState& rest() { return app->rest; }
     Settings& settings() { return app->settings; }
-    int32_t tim() { return fm().Tim->running() ? fm().Tim->interval() : 0; }
-    int32_t timer1() { return fm().Timer1->running() ? fm().Timer1->interval() : 0; }
+    // The cycle's timer and the tray icon's.
+    platform::Timer& Tim() { return app->cycle().timer(); }
+    platform::Timer& Timer1() { return app->tray().timer1(); }
+    int32_t tim() { return Tim().running() ? Tim().interval() : 0; }
+    int32_t timer1() { return Timer1().running() ? Timer1().interval() : 0; }
 
     // The events since the last call, as "time what" lines, plays left out.
     Lines events() {

@@ -13,9 +13,9 @@
 #include <QWindow>
 
 #include "app/tray_icon.h"
-#include "cycle/reminder_prompt.h"
 #include "exercise/animation.h"
 #include "program_fixture.h"
+#include "prompt/reminder_prompt.h"
 #include "settings/settings_dialog.h"
 
 namespace qv::test {

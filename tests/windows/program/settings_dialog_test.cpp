@@ -12,11 +12,11 @@
 #include "../../unit/texts/qstring_print.h"
 #include "app/hot_spot.h"
 #include "app/tray_icon.h"
-#include "cycle/reminder_prompt.h"
 #include "exercise/description_panel.h"
 #include "exercise/picture_dialog.h"
 #include "lang/language_dialog.h"
 #include "program_fixture.h"
+#include "prompt/reminder_prompt.h"
 #include "settings/settings_dialog.h"
 
 namespace qv::test {
@@ -417,12 +417,12 @@ TEST(SettingsModal, BlocksWhatWasOnScreenAndGivesItBackInnermostFirst) {
     };
     p.dialogs.whileBoxShown = [&](const auto&) {
         blocked("box");
-        showReminderPrompt(*p.app);
+        p.app->f_rem().showPrompt();
         blocked("box, prompt shown");
         // The prompt shown later takes a real click; the box's owner would not.
         click(prompt.begin);
         EXPECT_FALSE(prompt.isVisible());
-        showReminderPrompt(*p.app);
+        p.app->f_rem().showPrompt();
     };
     p.whileModal = [&](QDialog& d) {
         if (&d == &settings) {

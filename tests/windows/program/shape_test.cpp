@@ -275,7 +275,7 @@ TEST(PictureButtons, OptionsAndHelpOpenWhatTheyLeadTo) {
         }
         EXPECT_EQ(opened, 0);
         EXPECT_TRUE(p.dialogs.helpFiles.empty());
-        p.fm().Tim->setInterval(5000);
+        p.Tim().setInterval(5000);
 
         sendMouse(options, QEvent::MouseButtonPress);
         sendMouse(options, QEvent::MouseButtonRelease);

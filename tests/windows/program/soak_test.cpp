@@ -31,12 +31,12 @@
 
 #include "app/click_picture.h"
 #include "app/hot_spot.h"
-#include "cycle/reminder_prompt.h"
 #include "exercise/picture_dialog.h"
 #include "exercise/picture_window.h"
 #include "lang/language_dialog.h"
 #include "media_testkit.h"
 #include "program_fixture.h"
+#include "prompt/reminder_prompt.h"
 #include "settings/settings_dialog.h"
 
 // Qt's hook table for tools that follow objects: entries 3 and 4 are called

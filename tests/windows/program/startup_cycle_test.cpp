@@ -8,10 +8,10 @@
 #include <QMouseEvent>
 
 #include "app/hot_spot.h"
-#include "cycle/reminder_prompt.h"
 #include "exercise/picture_dialog.h"
 #include "exercise/picture_window.h"
 #include "program_fixture.h"
+#include "prompt/reminder_prompt.h"
 
 namespace qv::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <QMenu>
 
 #include "app/notices.h"
-#include "cycle/reminder_prompt.h"
 #include "program_fixture.h"
+#include "prompt/reminder_prompt.h"
 #include "settings/settings_dialog.h"
 
 namespace qv::test {
@@ -366,10 +366,10 @@ TEST(Blink, NormalModePausesAndResumesByTheOrderOfTheTwoTicks) {
     p.storeBeforeStart({{"e1", 1}, {"rem", 0}, {"sou", 1}});
     startAndSettle(p);
     TFm& fm = p.fm();
-    fm.Timer1->setInterval(0);
-    fm.Timer1->setInterval(kMinute);
-    fm.Tim->setInterval(0);
-    fm.Tim->setInterval(kMinute);  // both due at 61000, Timer1's tick first
+    p.Timer1().setInterval(0);
+    p.Timer1().setInterval(kMinute);
+    p.Tim().setInterval(0);
+    p.Tim().setInterval(kMinute);  // both due at 61000, Timer1's tick first
 
     // Timer1 first: one switch of the icon, then Tim's re-arm makes Timer1
     // wait again, the alternate icon left showing.

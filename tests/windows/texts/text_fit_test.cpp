@@ -26,7 +26,6 @@
 
 #include "../program/program_fixture.h"
 #include "app/notices.h"
-#include "cycle/reminder_prompt.h"
 #include "exercise/picture_dialog.h"
 #include "exercise/picture_window.h"
 #include "lang/apply_captions.h"
@@ -34,6 +33,7 @@
 #include "lang/language_dialog.h"
 #include "platform/design_font.h"
 #include "platform/qt_dialogs.h"
+#include "prompt/reminder_prompt.h"
 #include "settings/settings_dialog.h"
 
 using namespace qv;

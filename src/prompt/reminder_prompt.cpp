@@ -1,24 +1,23 @@
-#include "cycle/reminder_prompt.h"
+#include "prompt/reminder_prompt.h"
 
 #include <QCloseEvent>
 
-#include "app/app.h"
-#include "app/main_window.h"
-#include "cycle/cycle_scheduler.h"
-#include "exercise/animation.h"
+#include "cycle/cycle_control.h"
 #include "lang/apply_captions.h"
 #include "lang/caption_sets.h"
 #include "platform/design_font.h"
 #include "platform/dialogs.h"
+#include "prompt/rest_window.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
+#include "ui/handlers.h"
 
 namespace qv {
 
-Tf_rem::Tf_rem(App& app)
+Tf_rem::Tf_rem(const Parts& parts)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      app_(app) {
+      parts_(parts) {
     setObjectName(QStringLiteral("f_rem"));
     setFixedSize(306, 88);
     move(326, 154);
@@ -54,8 +53,8 @@ Tf_rem::Tf_rem(App& app)
     begin = button("begin", 16);
     no = button("no", 159);
     applyDesignTexts(ReminderTexts, *this);
-    connect(begin, &QPushButton::clicked, this, app_.guard([this] { beginClick(); }));
-    connect(no, &QPushButton::clicked, this, app_.guard([this] { noClick(); }));
+    connect(begin, &QPushButton::clicked, this, parts_.handlers.guard([this] { beginClick(); }));
+    connect(no, &QPushButton::clicked, this, parts_.handlers.guard([this] { noClick(); }));
 }
 
 void Tf_rem::closeEvent(QCloseEvent* event) {
@@ -67,26 +66,24 @@ void Tf_rem::beginClick() {
 }
 
 void Tf_rem::beginRest() {
-    TFm& fm = app_.Fm();
     hide();
-    fm.control("Pic", "pic_en")->hide();
-    fm.control("PB1", "PB1_en")->show();
-    app_.rest.cycleStep = 0;
-    app_.rest.exerciseIndex = 0;
-    app_.animation().restartWithDelay();
-    app_.store().reloadSettings(kReminderAgreeLoad);
-    app_.cycle().armExerciseTiming(CycleScheduler::Cue::With);
-    fm.Show();
+    parts_.restWindow.showDescription();
+    parts_.rest.cycleStep = 0;
+    parts_.rest.exerciseIndex = 0;
+    parts_.restWindow.restartAnimationWithDelay();
+    parts_.store.reloadSettings(kReminderAgreeLoad);
+    parts_.cycle.armExerciseTiming(CycleControl::Cue::With);
+    parts_.restWindow.showRest();
 }
 
 void Tf_rem::noClick() {
-    auto& dialogs = app_.services.dialogs;
-    const int32_t language = app_.settings.language;
+    auto& dialogs = parts_.dialogs;
+    const int32_t language = parts_.settings.language;
     const MessageBoxTexts question = messageFor(kRefuseQuestion, language);
     const auto again = dialogs.messageBox(question.text, question.caption,
                                           platform::MsgButtons::OkCancel, platform::MsgIcon::None);
     // The program was unloaded while the box was up.
-    if (app_.ended()) {
+    if (parts_.handlers.ended()) {
         return;
     }
     if (again == platform::MsgAnswer::Ok) {
@@ -96,23 +93,21 @@ void Tf_rem::noClick() {
     const MessageBoxTexts warning = messageFor(kRefuseWarning, language);
     dialogs.messageBox(warning.text, warning.caption, platform::MsgButtons::Ok,
                        platform::MsgIcon::None);
-    app_.rest.cycleStep = 0;
-    app_.cycle().armWorkInterval(CycleScheduler::Fallback::Strict,
-                                 CycleScheduler::Timer1Follows::No);
+    parts_.rest.cycleStep = 0;
+    parts_.cycle.armWorkInterval(CycleControl::Fallback::Strict, CycleControl::Timer1Follows::No);
     hide();
 }
 
-void showReminderPrompt(App& app) {
-    Tf_rem& prompt = app.f_rem();
-    applyCaptionSet(ReminderTexts, app.settings.language, prompt);
+void Tf_rem::showPrompt() {
+    applyCaptionSet(ReminderTexts, parts_.settings.language, *this);
     // A prompt the user minimised comes back too: it is there to be seen.
-    prompt.setWindowState(prompt.windowState() & ~Qt::WindowMinimized);
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     // Shown while the settings dialog (kept on top) is open, it comes above it.
-    if (!prompt.isVisible()) {
-        platform::stackAboveProgramWindows(prompt);
+    if (!isVisible()) {
+        platform::stackAboveProgramWindows(*this);
     }
-    prompt.show();
-    prompt.raise();
+    show();
+    raise();
 }
 
 }  // namespace qv
