@@ -27,7 +27,8 @@ App::App(Services s)
       store_(std::make_unique<SettingsStore>(services.registry, settings, services.executablePath)),
       cycle_(std::make_unique<CycleScheduler>(*this)),
       tray_(std::make_unique<TrayIconControl>(*this)),
-      animation_(std::make_unique<Animation>(*this)) {
+      animation_(std::make_unique<Animation>(services.clock, services.media, settings, rest, *this,
+                                             *this)) {
     // The user is told once, in both languages, where the unreadable file went.
     services.registry.setUnreadableHandler([this](const QString& original, const QString& moved) {
         services.dialogs.messageBox(unreadableSettingsText(original, moved, !starting()), title(),
@@ -65,10 +66,9 @@ QString App::title() {
 }
 
 std::function<void()> App::guard(std::function<void()> handler) {
+    // Held work is brought up to date by the platform before it delivers
+    // the event (Clock::catchUp), not here.
     return [this, handler = std::move(handler)] {
-        // Work held back while the main window was hidden is brought up to
-        // now before anything else happens.
-        services.clock.catchUp();
         try {
             handler();
         } catch (const platform::ApplicationError& e) {
@@ -81,6 +81,14 @@ void App::errorBox(const QString& text) {
     services.dialogs.messageBox(text, title(), platform::MsgButtons::Ok, platform::MsgIcon::Error);
 }
 
+QWidget* App::videoPanel(bool english) const {
+    return english ? fm_->pan_en : fm_->pan;
+}
+
+QString App::videoPath() const {
+    return exeDir + QStringLiteral("Quorvalent.avi");
+}
+
 bool App::runModal(QDialog& dialog) {
     return services.dialogs.modal().run(dialog);
 }
@@ -91,7 +99,6 @@ bool App::start() {
         fm_ = std::make_unique<TFm>(*this);
         animation_->deliverPendingNotification();
         fm_->FormCreate();
-        fm_->t_face->setOnTick(guard([this] { animation_->t_faceTimer(); }));
         fm2_ = std::make_unique<TFm2>(*this);
         fRem_ = std::make_unique<Tf_rem>(*this);
         fmPic_ = std::make_unique<TFm_pic>(*this);

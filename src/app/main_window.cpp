@@ -37,10 +37,6 @@ TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
     auto& clock = app_.services.clock;
     Tim = clock.createTimer(0, false);
     Timer1 = clock.createTimer(1, false);
-    t_face = clock.createTimer(0, true);
-    // The animation runs on while the window is hidden, but nobody sees it
-    // then: its ticks are replayed when the window shows again.
-    t_face->setDeferrable(true);
     buildSkins();
     buildMenu();
     pointerMoves_ = new PointerMoves(*this, app_.services.tray);

@@ -18,7 +18,7 @@ class PointerMoves;
 
 // The main window: two picture skins (Russian and English) on panels of
 // their own, the description boxes, the video panels, the tray menu and the
-// three timers that drive the rest cycle. It is hidden in the tray between
+// two timers that drive the rest cycle. It is hidden in the tray between
 // rests and shown for a rest.
 class TFm : public QWidget {
   public:
@@ -58,7 +58,6 @@ class TFm : public QWidget {
 
     std::unique_ptr<platform::Timer> Tim;
     std::unique_ptr<platform::Timer> Timer1;
-    std::unique_ptr<platform::Timer> t_face;
 
     QWidget* Pan_rus = nullptr;
     QWidget* Pan_eng = nullptr;
