@@ -67,7 +67,7 @@ void measure(int64_t hiddenMs) {
     const double wall =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
     std::printf(
-        "hidden %8.2f h: catching up takes %8.1f ms CPU (%8.1f ms wall), t_face next at %lld ms\n",
+        "hidden %8.2f h: catching up takes %8.3f ms CPU (%8.3f ms wall), t_face next at %lld ms\n",
         static_cast<double>(hiddenMs) / 3.6e6, cpu, wall,
         static_cast<long long>(app.animation().t_face().countdown().due));
 }

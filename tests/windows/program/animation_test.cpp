@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/tray_icon.h"
 #include "cycle/reminder_prompt.h"
 #include "exercise/animation.h"
 #include "exercise/start_button.h"
