@@ -58,9 +58,8 @@ constexpr std::array<Entry, 8> kEntries{{
 
 }  // namespace
 
-Animation::Animation(platform::Clock& clock, platform::MediaDevice& media,
-                     const Settings& settings, RestState& rest, Handlers& handlers,
-                     AnimationPort& windows)
+Animation::Animation(platform::Clock& clock, platform::MediaDevice& media, const Settings& settings,
+                     RestState& rest, Handlers& handlers, AnimationPort& windows)
     : clock_(clock),
       media_(media),
       settings_(settings),

@@ -112,9 +112,9 @@ struct Rig {
         const platform::Timer& t = animation.t_face();
         std::ostringstream s;
         s << clock.elapsed() << ": exercise " << rest.exerciseIndex << " cue " << rest.animCue
-          << " hold " << rest.animHold << " stage " << rest.animStage << " t_face "
-          << t.interval() << " due " << (t.running() ? t.countdown().due : -1) << " frame "
-          << device.currentFrame() << (device.isPlaying() ? " playing" : "");
+          << " hold " << rest.animHold << " stage " << rest.animStage << " t_face " << t.interval()
+          << " due " << (t.running() ? t.countdown().due : -1) << " frame " << device.currentFrame()
+          << (device.isPlaying() ? " playing" : "");
         return s.str();
     }
 };
@@ -199,18 +199,14 @@ TEST_P(HiddenLoop, CatchesUpAsTheLiveRun) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HiddenLoop,
-                         ::testing::Values(LongCase{0, 0, 7 * 86400000LL},
-                                           LongCase{1, 0, 7 * 86400000LL + 1},
-                                           LongCase{2, 0, 7 * 86400000LL + 2999},
-                                           LongCase{2, 1, 7 * 86400000LL + 3000},
-                                           LongCase{3, 1, 7 * 86400000LL + 901},
-                                           LongCase{4, 0, 7 * 86400000LL + 1349},
-                                           LongCase{5, 0, 7 * 86400000LL + 50},
-                                           LongCase{6, 2, 7 * 86400000LL + 4999},
-                                           LongCase{7, 0, 7 * 86400000LL + 5},
-                                           LongCase{8, 0, 7 * 86400000LL},
-                                           LongCase{6, 2, 365 * 86400000LL + 12345}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HiddenLoop,
+    ::testing::Values(LongCase{0, 0, 7 * 86400000LL}, LongCase{1, 0, 7 * 86400000LL + 1},
+                      LongCase{2, 0, 7 * 86400000LL + 2999}, LongCase{2, 1, 7 * 86400000LL + 3000},
+                      LongCase{3, 1, 7 * 86400000LL + 901}, LongCase{4, 0, 7 * 86400000LL + 1349},
+                      LongCase{5, 0, 7 * 86400000LL + 50}, LongCase{6, 2, 7 * 86400000LL + 4999},
+                      LongCase{7, 0, 7 * 86400000LL + 5}, LongCase{8, 0, 7 * 86400000LL},
+                      LongCase{6, 2, 365 * 86400000LL + 12345}));
 
 TEST(AnimationPort, AClosedDeviceShowsEveryHeldErrorAtItsMoment) {
     // The held tick's play fails and is shown, at its own moment.

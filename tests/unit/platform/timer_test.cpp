@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include "platform/virtual_clock.h"
 
@@ -267,15 +267,15 @@ TEST_P(Gate, EventsFromOutsideComeAfterTheHeldTicks) {
     EXPECT_EQ(seenAtEvent, GetParam().catchesUp ? 3U : 0U);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Gate,
-    ::testing::Values(GateCase{"input", QEvent::MouseButtonPress, true, true},
-                      GateCase{"timer", QEvent::Timer, false, true},
-                      GateCase{"queued_call", QEvent::MetaCall, false, true},
-                      GateCase{"socket", QEvent::SockAct, false, true},
-                      GateCase{"own_event", QEvent::User, false, true},
-                      GateCase{"child_removed", QEvent::ChildRemoved, false, false},
-                      GateCase{"show_sent", QEvent::Show, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Gate,
+                         ::testing::Values(GateCase{"input", QEvent::MouseButtonPress, true, true},
+                                           GateCase{"timer", QEvent::Timer, false, true},
+                                           GateCase{"queued_call", QEvent::MetaCall, false, true},
+                                           GateCase{"socket", QEvent::SockAct, false, true},
+                                           GateCase{"own_event", QEvent::User, false, true},
+                                           GateCase{"child_removed", QEvent::ChildRemoved, false,
+                                                    false},
+                                           GateCase{"show_sent", QEvent::Show, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
