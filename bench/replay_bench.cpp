@@ -69,9 +69,9 @@ void measure(int64_t hiddenMs) {
     const double wall =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
     std::printf(
-        "hidden %8.2f h: catching up takes %8.1f ms CPU (%8.1f ms wall), t_face next at %lld ms\n",
+        "hidden %8.2f h: catching up takes %8.3f ms CPU (%8.3f ms wall), t_face next at %lld ms\n",
         static_cast<double>(hiddenMs) / 3.6e6, cpu, wall,
-        static_cast<long long>(app.Fm().t_face->countdown().due));
+        static_cast<long long>(app.animation().t_face().countdown().due));
 }
 
 }  // namespace
@@ -79,7 +79,8 @@ void measure(int64_t hiddenMs) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    for (int64_t hours : {1, 8, 24, 72}) {
+    // An hour, three days, a month and a year in the tray.
+    for (int64_t hours : {1, 72, 30 * 24, 365 * 24}) {
         measure(hours * 3600000);
     }
     return 0;

@@ -30,7 +30,8 @@ App::App(Services s)
       cycle_(std::make_unique<CycleScheduler>(
           CycleScheduler::Parts{services.clock, services.sound, settings, rest, *this, *ports_})),
       tray_(std::make_unique<TrayIconControl>(*this)),
-      animation_(std::make_unique<Animation>(*this)),
+      animation_(std::make_unique<Animation>(services.clock, services.media, settings, rest, *this,
+                                             *this)),
       description_(std::make_unique<DescriptionPanel>(settings, rest, *ports_)),
       startButton_(std::make_unique<StartButton>(settings, rest, *ports_, *description_, *ports_)),
       help_(std::make_unique<HelpButton>(settings, exeDir, services.dialogs, *ports_)) {
@@ -71,10 +72,9 @@ QString App::title() {
 }
 
 std::function<void()> App::guard(std::function<void()> handler) {
+    // Held work is brought up to date by the platform before it delivers
+    // the event (Clock::catchUp), not here.
     return [this, handler = std::move(handler)] {
-        // Work held back while the main window was hidden is brought up to
-        // now before anything else happens.
-        services.clock.catchUp();
         try {
             handler();
         } catch (const platform::ApplicationError& e) {
@@ -87,6 +87,14 @@ void App::errorBox(const QString& text) {
     services.dialogs.messageBox(text, title(), platform::MsgButtons::Ok, platform::MsgIcon::Error);
 }
 
+QWidget* App::videoPanel(bool english) const {
+    return english ? fm_->pan_en : fm_->pan;
+}
+
+QString App::videoPath() const {
+    return exeDir + QStringLiteral("Quorvalent.avi");
+}
+
 bool App::runModal(QDialog& dialog) {
     return services.dialogs.modal().run(dialog);
 }
@@ -97,7 +105,6 @@ bool App::start() {
         fm_ = std::make_unique<TFm>(*this);
         animation_->deliverPendingNotification();
         fm_->FormCreate();
-        fm_->t_face->setOnTick(guard([this] { animation_->t_faceTimer(); }));
         fm2_ = std::make_unique<TFm2>(
             TFm2::Parts{settings, rest, *store_, *this, *cycle_, services.dialogs, *ports_});
         fRem_ = std::make_unique<Tf_rem>(

@@ -9,6 +9,7 @@ class QDialog;
 class QWidget;
 
 #include "app/services.h"
+#include "exercise/animation.h"
 #include "platform/error.h"
 #include "settings/settings.h"
 #include "ui/handlers.h"
@@ -33,7 +34,7 @@ class WindowPorts;
 // The application object: owns the live settings and rest state, the six
 // windows, and the parts that add behaviour to them; every handler reaches
 // the others through it.
-class App final : public Handlers {
+class App final : public Handlers, public AnimationPort {
   public:
     explicit App(Services services);
     ~App();
@@ -84,9 +85,11 @@ class App final : public Handlers {
     std::function<void()> onEnd;
     bool ended() const override { return ended_; }
     // The main window exists: built, and not yet destroyed.
-    bool hasMainWindow() const { return fm_ != nullptr; }
+    bool hasMainWindow() const override { return fm_ != nullptr; }
     // Start-up has not finished building the windows, nor failed.
-    bool starting() const { return phase_ == Phase::Starting; }
+    bool starting() const override { return phase_ == Phase::Starting; }
+    QWidget* videoPanel(bool english) const override;
+    QString videoPath() const override;
     void end();
 
     // The program was started again in this session. Answered from the

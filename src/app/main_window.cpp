@@ -34,11 +34,6 @@ TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
     setWindowFlag(Qt::FramelessWindowHint);
     setGeometry(4 + kSkinClientOffset.x(), 6 + kSkinClientOffset.y(), 785, 547);
 
-    auto& clock = app_.services.clock;
-    t_face = clock.createTimer(0, true);
-    // The animation runs on while the window is hidden, but nobody sees it
-    // then: its ticks are replayed when the window shows again.
-    t_face->setDeferrable(true);
     buildSkins();
     buildMenu();
     pointerMoves_ = new PointerMoves(*this, app_.services.tray);

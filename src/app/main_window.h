@@ -17,9 +17,8 @@ class App;
 class PointerMoves;
 
 // The main window: two picture skins (Russian and English) on panels of
-// their own, the description boxes, the video panels, the tray menu and the
-// animation's timer. It is hidden in the tray between
-// rests and shown for a rest.
+// their own, the description boxes, the video panels and the tray menu. It
+// is hidden in the tray between rests and shown for a rest.
 class TFm : public QWidget {
   public:
     // Construction: finds the video, opens it, writes the store's defaults on
@@ -56,7 +55,6 @@ class TFm : public QWidget {
     void applySkinShape();
     bool hasEmptyShape() const { return emptyShape_; }
 
-    std::unique_ptr<platform::Timer> t_face;
 
     QWidget* Pan_rus = nullptr;
     QWidget* Pan_eng = nullptr;

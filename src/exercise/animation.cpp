@@ -2,10 +2,9 @@
 
 #include <array>
 
-#include "app/app.h"
-#include "app/main_window.h"
 #include "platform/media_device.h"
-#include "platform/timer.h"
+#include "settings/settings.h"
+#include "ui/handlers.h"
 
 namespace qv {
 namespace {
@@ -59,57 +58,83 @@ constexpr std::array<Entry, 8> kEntries{{
 
 }  // namespace
 
-Animation::Animation(App& app) : app_(app) {
-    app_.services.media.setOnNotify([this](platform::MediaNotify) {
+Animation::Animation(platform::Clock& clock, platform::MediaDevice& media, const Settings& settings,
+                     RestState& rest, Handlers& handlers, AnimationPort& windows)
+    : clock_(clock),
+      media_(media),
+      settings_(settings),
+      rest_(rest),
+      handlers_(handlers),
+      windows_(windows),
+      t_face_(clock.createTimer(0, true)) {
+    // The animation runs on while the window is hidden, but nobody sees it
+    // then: its ticks are replayed when something could see them.
+    t_face_->setDeferrable(true);
+    // Its ticks change the rest's cues, the timer and the device; periods of
+    // them can be skipped when the device describes its part to the clock.
+    t_face_->setSkippable(media_.describesHeldWork());
+    t_face_->setOnTick(handlers_.guard([this] { t_faceTimer(); }));
+    clock_.addHeldState(this);
+    media_.setOnNotify([this](platform::MediaNotify) {
         // A message box shown while the main window is being built (a broken
         // settings file) lets the open's notification through before the
         // window exists: it is kept for the window. After the windows are
         // gone (a failed start-up) nobody is left to take it.
-        if (!app_.hasMainWindow()) {
-            notifyPending_ = app_.starting();
+        if (!windows_.hasMainWindow()) {
+            notifyPending_ = windows_.starting();
             return;
         }
-        app_.guard([this] { m_faceNotify(); })();
+        handlers_.guard([this] { m_faceNotify(); })();
     });
+}
+
+Animation::~Animation() {
+    media_.setOnNotify({});
+    clock_.removeHeldState(this);
 }
 
 void Animation::deliverPendingNotification() {
     if (notifyPending_) {
         notifyPending_ = false;
-        app_.services.clock.post(app_.guard([this] { m_faceNotify(); }));
+        clock_.post(handlers_.guard([this] { m_faceNotify(); }));
     }
 }
 
 void Animation::openAtStartup() {
-    app_.services.media.open(app_.exeDir + QStringLiteral("Quorvalent.avi"), true);
+    media_.open(windows_.videoPath(), true);
 }
 
 void Animation::reopen() {
-    app_.services.media.open(app_.exeDir + QStringLiteral("Quorvalent.avi"), true);
+    media_.open(windows_.videoPath(), true);
 }
 
 void Animation::restart() {
     reopen();
-    app_.rest.animCue = 0;
-    app_.rest.animHold = 0;
-    app_.rest.animStage = 0;
+    rest_.animCue = 0;
+    rest_.animHold = 0;
+    rest_.animStage = 0;
 }
 
 void Animation::restartWithDelay() {
     reopen();
-    app_.rest.animCue = 0;
-    app_.rest.animHold = 0;
-    app_.Fm().t_face->setInterval(500);
+    rest_.animCue = 0;
+    rest_.animHold = 0;
+    t_face_->setInterval(500);
 }
 
 void Animation::handDisplayToCurrentLanguage() {
-    TFm& fm = app_.Fm();
-    app_.services.media.setDisplay(app_.settings.language == 0 ? fm.pan : fm.pan_en);
+    media_.setDisplay(windows_.videoPanel(settings_.language != 0));
+}
+
+bool Animation::describe(std::vector<int64_t>& out, int64_t) const {
+    out.insert(out.end(), {rest_.exerciseIndex, rest_.animCue, rest_.animHold, rest_.animStage});
+    // A closed device makes every play an error the user is shown.
+    return media_.isOpen();
 }
 
 void Animation::t_faceTimer() {
-    RestState& r = app_.rest;
-    app_.Fm().t_face->setInterval(0);
+    RestState& r = rest_;
+    t_face_->setInterval(0);
     if (r.animHold != 0) {
         r.animHold = 0;
     } else {
@@ -128,7 +153,7 @@ void Animation::dispatch() {
 }
 
 void Animation::entryCue() {
-    RestState& r = app_.rest;
+    RestState& r = rest_;
     if (r.exerciseIndex < 0 || r.exerciseIndex >= static_cast<int>(kEntries.size())) {
         return;
     }
@@ -145,7 +170,7 @@ void Animation::entryCue() {
 }
 
 void Animation::segmentByCue() {
-    RestState& r = app_.rest;
+    RestState& r = rest_;
     const int cue = r.animCue;
     if (cue < 0 || cue > 21) {
         return;
@@ -164,9 +189,9 @@ void Animation::segmentByCue() {
     if (row == nullptr) {
         return;
     }
-    platform::Timer& t_face = *app_.Fm().t_face;
+    platform::Timer& t_face = *t_face_;
     if (t_face.interval() == 0) {
-        app_.services.media.play(row->from, row->to, true);
+        media_.play(row->from, row->to, true);
     }
     if (row->cue == 8) {
         if (r.exerciseIndex == 0) {

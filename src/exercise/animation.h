@@ -1,18 +1,58 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+#include "platform/timer.h"
+
+class QWidget;
 
 namespace qv {
 
-class App;
+namespace platform {
+class MediaDevice;
+}  // namespace platform
+
+struct Settings;
+struct RestState;
+class Handlers;
+
+// What the animation needs of the windows.
+class AnimationPort {
+  public:
+    // The main window exists: built, and not yet destroyed.
+    virtual bool hasMainWindow() const = 0;
+    // Start-up has not finished building the windows, nor failed.
+    virtual bool starting() const = 0;
+    // The video panel of the Russian or the English skin.
+    virtual QWidget* videoPanel(bool english) const = 0;
+    // The video file beside the running program.
+    virtual QString videoPath() const = 0;
+
+  protected:
+    ~AnimationPort() = default;
+};
 
 // The demonstration video beside the description: each exercise loops its own
-// frame ranges of one video file. The timer t_face paces the segments; the
+// frame ranges of one video file. Its timer t_face paces the segments; the
 // device's completion notifications and the timer's ticks both choose the
 // next segment from the current exercise.
-class Animation {
+//
+// While the main window is hidden t_face is held by the clock; the animation
+// tells the clock what its ticks change, so that a long catch-up can skip
+// the loop's whole periods.
+class Animation final : private platform::HeldState {
   public:
-    explicit Animation(App& app);
+    Animation(platform::Clock& clock, platform::MediaDevice& media, const Settings& settings,
+              RestState& rest, Handlers& handlers, AnimationPort& windows);
+    ~Animation();
+    Animation(const Animation&) = delete;
+    Animation& operator=(const Animation&) = delete;
+
+    platform::Timer& t_face() { return *t_face_; }
 
     // Opens the video while the main window is built; throws when it cannot.
     void openAtStartup();
@@ -37,7 +77,16 @@ class Animation {
     void entryCue();
     void segmentByCue();
 
-    App& app_;
+    bool describe(std::vector<int64_t>& out, int64_t now) const override;
+    void shiftBy(int64_t) override {}
+
+    platform::Clock& clock_;
+    platform::MediaDevice& media_;
+    const Settings& settings_;
+    RestState& rest_;
+    Handlers& handlers_;
+    AnimationPort& windows_;
+    std::unique_ptr<platform::Timer> t_face_;
     bool notifyPending_ = false;
 };
 

@@ -23,7 +23,7 @@ class AviMediaDevice::PanelPainter final : public QObject {
             return device_.paint(device_.attached_);
         }
         if (event->type() == QEvent::Show) {
-            device_.catchUp();  // frame by frame again, now that it is seen
+            device_.stepAgain();  // frame by frame again, now that it is seen
         }
         return false;
     }
@@ -40,9 +40,12 @@ AviMediaDevice::AviMediaDevice(Clock& clock)
     // Hidden, the timer only waits for a play's last frame; that wait, too,
     // can be replayed when the panel shows again.
     timer_->setDeferrable(true);
+    timer_->setSkippable(true);
+    clock_.addHeldState(this);
 }
 
 AviMediaDevice::~AviMediaDevice() {
+    clock_.removeHeldState(this);
     detachPanel();
 }
 
@@ -160,7 +163,15 @@ void AviMediaDevice::onTick() {
     scheduleNextTick();
 }
 
-void AviMediaDevice::catchUp() {
+bool AviMediaDevice::describe(std::vector<int64_t>& out, int64_t now) const {
+    out.insert(out.end(), {isOpen() ? 1 : 0, playing_ ? 1 : 0, playNotify_ ? 1 : 0, position_});
+    if (playing_) {
+        out.insert(out.end(), {from_, to_, step_, now - started_});
+    }
+    return true;
+}
+
+void AviMediaDevice::stepAgain() {
     if (!playing_) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QImage>
 #include <QPointer>
@@ -38,7 +39,7 @@ namespace qv::platform {
 // the panel is not visible the timer is not stepped frame by frame: it waits
 // for the play's last frame, and the current frame is worked out from the
 // time whenever it is asked for.
-class AviMediaDevice final : public MediaDevice {
+class AviMediaDevice final : public MediaDevice, private HeldState {
   public:
     explicit AviMediaDevice(Clock& clock);
     ~AviMediaDevice() override;
@@ -53,6 +54,7 @@ class AviMediaDevice final : public MediaDevice {
     QWidget* display() const override { return panel_; }
     int currentFrame() const override;
     void setOnNotify(NotifyHandler handler) override { handler_ = std::move(handler); }
+    bool describesHeldWork() const override { return true; }
 
     bool isPlaying() const { return playing_; }
     int frameCount() const { return reader_ ? reader_->frameCount() : 0; }
@@ -68,7 +70,9 @@ class AviMediaDevice final : public MediaDevice {
     void closeDevice(bool notify);
     void stopPlay();
     void onTick();
-    void catchUp();
+    void stepAgain();
+    bool describe(std::vector<int64_t>& out, int64_t now) const override;
+    void shiftBy(int64_t ms) override { started_ += ms; }
     void scheduleNextTick();
     int64_t stepAt(int64_t elapsedMs) const;
     int frameAt(int64_t step) const;

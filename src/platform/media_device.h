@@ -33,6 +33,10 @@ class MediaDevice {
     virtual QWidget* display() const = 0;
     virtual int currentFrame() const = 0;
     virtual void setOnNotify(NotifyHandler handler) = 0;
+    // Everything the device's held frame timer changes is described to the
+    // clock (a HeldState), and a play while held shows nothing to anyone:
+    // the clock may skip whole periods of the plays of a hidden animation.
+    virtual bool describesHeldWork() const { return false; }
 };
 
 }  // namespace qv::platform

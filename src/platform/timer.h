@@ -12,6 +12,23 @@
 namespace qv::platform {
 
 class Clock;
+class EventGate;
+
+// What the ticks of held timers change, besides the timers themselves: the
+// clock compares it to find the held work repeating, and skips whole
+// periods of it when it catches up after a long time.
+class HeldState {
+  public:
+    // Appends the state, its moments taken relative to `now`. False when
+    // the held ticks may do more just now than change the state (show an
+    // error, say): no period is skipped then.
+    virtual bool describe(std::vector<int64_t>& out, int64_t now) const = 0;
+    // Moves every moment of the state on by ms.
+    virtual void shiftBy(int64_t ms) = 0;
+
+  protected:
+    ~HeldState() = default;
+};
 
 // Where a countdown stands among the others: its due time, the time it was
 // (re)started and the order of starting. Ticks due at the same millisecond
@@ -57,6 +74,10 @@ class Timer {
 
     void setDeferrable(bool on);
     bool deferrable() const { return deferrable_; }
+    // Its held ticks change nothing but the timers and the clock's held
+    // states, and nothing outside them sees those ticks: whole periods of
+    // them may be skipped.
+    void setSkippable(bool on) { skippable_ = on; }
     // The running countdown's place; meaningful while running().
     const CountdownKey& countdown() const { return countdown_; }
 
@@ -88,6 +109,7 @@ class Timer {
     int32_t interval_;
     bool enabled_;
     bool deferrable_ = false;
+    bool skippable_ = false;
     CountdownKey countdown_;
     Handler handler_;
 };
@@ -95,7 +117,10 @@ class Timer {
 // Source of timers and of the current date and time.
 class Clock {
   public:
-    virtual ~Clock() = default;
+    Clock();
+    virtual ~Clock();
+    Clock(const Clock&) = delete;
+    Clock& operator=(const Clock&) = delete;
     virtual std::unique_ptr<Timer> createTimer(int32_t interval, bool enabled) = 0;
     // The current local date and time; while ticks are replayed, the time of
     // the tick being replayed.
@@ -112,11 +137,18 @@ class Clock {
     // each to its own due time.
     void setDeferring(bool on);
     bool deferring() const { return deferring_; }
-    // Replays, in order, every held tick that would have come before the
-    // event being handled now, with what each posts. Every event handler
-    // calls this first, so none sees the deferred work behind time. Does
-    // nothing while a replay runs.
+    // The one way held work is brought up to date: replays, in order, every
+    // held tick that would have come before the event being delivered now,
+    // with what each posts. The platform calls it before it delivers
+    // anything else (an event of the application, posted work, the tick of
+    // a timer that is not held), so no handler sees the deferred work behind
+    // time. Once the held work repeats itself, whole periods are skipped, so
+    // the cost does not grow with the time held. Does nothing while a
+    // replay runs.
     void catchUp();
+    // State that held ticks change (see HeldState); registered while it exists.
+    void addHeldState(HeldState* state);
+    void removeHeldState(HeldState* state);
     // Tests compare a run that defers with one that does not.
     void allowDeferring(bool allowed) { deferringAllowed_ = allowed; }
 
@@ -138,8 +170,14 @@ class Clock {
     void adopt(Timer* t);
     void release(Timer* t);
     Timer* nextHeld(const CountdownKey& limit) const;
+    bool heldWorkSkippable() const;
+    bool describeHeld(std::vector<int64_t>& out) const;
+    void shiftHeld(int64_t ms);
 
     std::vector<Timer*> deferrable_;
+    std::vector<HeldState*> heldStates_;
+    // Catches up before the application's events are delivered.
+    std::unique_ptr<EventGate> gate_;
     bool deferring_ = false;
     bool deferringAllowed_ = true;
     bool replaying_ = false;

@@ -53,6 +53,8 @@ void VirtualClock::flushPosted() {
     while (!posted_.empty()) {
         auto fn = std::move(posted_.front());
         posted_.pop_front();
+        // Delivered as the message loop delivers it: held work first.
+        catchUp();
         fn();
     }
 }

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <QtTest/qtestspontaneevent.h>
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "platform/virtual_clock.h"
 
 using qv::platform::Timer;
@@ -213,5 +217,65 @@ TEST(Deferring, NotAllowedMeansLive) {
     EXPECT_FALSE(f.clock.deferring());
     EXPECT_EQ(f.clock.advanceToNextTick(), 100);
 }
+
+}  // namespace
+
+namespace {
+
+// A stand-in for a window: notes when an event reaches it.
+class Receiver final : public QObject {
+  public:
+    std::function<void()> onEvent;
+    bool event(QEvent*) override {
+        if (onEvent) {
+            onEvent();
+        }
+        return true;
+    }
+};
+
+struct GateCase {
+    const char* name;
+    QEvent::Type type;
+    bool spontaneous;
+    bool catchesUp;
+};
+
+class Gate : public ::testing::TestWithParam<GateCase> {};
+
+// The application's events are delivered only after held work has caught
+// up, whatever handler they reach; what the program sends itself while it
+// handles one is not held up by a replay.
+TEST_P(Gate, EventsFromOutsideComeAfterTheHeldTicks) {
+    int argc = 1;
+    char arg0[] = "timer_test";
+    char* argv[] = {arg0, nullptr};
+    QCoreApplication app(argc, argv);
+    Fixture f;
+    auto held = f.make("held", 300, true);
+    held->setDeferrable(true);
+    f.clock.setDeferring(true);
+    f.clock.advance(1000);
+    Receiver r;
+    size_t seenAtEvent = 99;
+    r.onEvent = [&] { seenAtEvent = f.ticks.size(); };
+    QEvent e(GetParam().type);
+    if (GetParam().spontaneous) {
+        QSpontaneKeyEvent::setSpontaneous(&e);  // as the window system delivers it
+    }
+    app.notify(&r, &e);  // as the message loop hands it over
+    EXPECT_EQ(seenAtEvent, GetParam().catchesUp ? 3U : 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Gate,
+                         ::testing::Values(GateCase{"input", QEvent::MouseButtonPress, true, true},
+                                           GateCase{"timer", QEvent::Timer, false, true},
+                                           GateCase{"queued_call", QEvent::MetaCall, false, true},
+                                           GateCase{"socket", QEvent::SockAct, false, true},
+                                           GateCase{"own_event", QEvent::User, false, true},
+                                           GateCase{"child_removed", QEvent::ChildRemoved, false,
+                                                    false},
+                                           GateCase{"show_sent", QEvent::Show, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,14 +5,19 @@
 #include <sstream>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QPushButton>
+#include <QTest>
 
+#include "app/tray_icon.h"
 #include "exercise/animation.h"
 #include "exercise/start_button.h"
 #include "media_testkit.h"
 #include "platform/avi_media_device.h"
 #include "program_fixture.h"
 #include "prompt/reminder_prompt.h"
+#include "settings/settings_dialog.h"
 
 namespace qv::test {
 namespace {
@@ -31,6 +36,13 @@ class PlayLog final : public platform::MediaDevice {
     };
     std::vector<Play> plays;
     int opens = 0;
+    // When set and true, a play belongs to the hidden animation: those are
+    // counted, and kept up to a limit (a year of them would not fit).
+    std::function<bool()> hidden;
+    static constexpr size_t kHiddenKept = 2000000;
+    int64_t hiddenCount = 0;
+    std::vector<Play> hiddenPlays;
+    Play lastHidden{-1, 0, 0};
 
     void open(const QString& path, bool notify) override {
         ++opens;
@@ -39,13 +51,23 @@ class PlayLog final : public platform::MediaDevice {
     void close() override { device_.close(); }
     bool isOpen() const override { return device_.isOpen(); }
     void play(int from, int to, bool notify) override {
-        plays.push_back({clock_.elapsed(), from, to});
+        const Play p{clock_.elapsed(), from, to};
+        if (hidden && hidden()) {
+            ++hiddenCount;
+            lastHidden = p;
+            if (hiddenPlays.size() < kHiddenKept) {
+                hiddenPlays.push_back(p);
+            }
+        } else {
+            plays.push_back(p);
+        }
         device_.play(from, to, notify);
     }
     void setDisplay(QWidget* panel) override { device_.setDisplay(panel); }
     QWidget* display() const override { return device_.display(); }
     int currentFrame() const override { return device_.currentFrame(); }
     void setOnNotify(NotifyHandler handler) override { device_.setOnNotify(std::move(handler)); }
+    bool describesHeldWork() const override { return device_.describesHeldWork(); }
 
     std::vector<Play> take() { return std::exchange(plays, {}); }
 
@@ -81,7 +103,7 @@ struct AnimatedProgram {
             return false;
         }
         // Count the animation timer's ticks; the device's frame timer ticks too.
-        p.fm().t_face->setOnTick([this] {
+        p.app->animation().t_face().setOnTick([this] {
             ++ticks;
             p.app->animation().t_faceTimer();
         });
@@ -235,11 +257,11 @@ TEST(Animation, ExerciseThreePassedWithoutDispatchStallsUntilANotification) {
     const int64_t started = a.log.take().back().at;
     a.p.rest().exerciseIndex = 3;  // two Start clicks before the next tick
     a.p.clock.advance(660);
-    EXPECT_EQ(a.p.fm().t_face->interval(), 0);
+    EXPECT_EQ(a.p.app->animation().t_face().interval(), 0);
     EXPECT_EQ(a.p.rest().animStage, 0);
     a.p.clock.advance(5000 - 660);
     EXPECT_TRUE(a.log.take().empty());
-    EXPECT_EQ(a.p.fm().t_face->interval(), 0);
+    EXPECT_EQ(a.p.app->animation().t_face().interval(), 0);
 
     // Again, but exercise 5 is current when the running play completes.
     a.p.fm().Image6Click();
@@ -249,11 +271,11 @@ TEST(Animation, ExerciseThreePassedWithoutDispatchStallsUntilANotification) {
     const int64_t again = a.log.take().back().at;
     a.p.rest().exerciseIndex = 3;
     a.p.clock.advance(660);
-    EXPECT_EQ(a.p.fm().t_face->interval(), 0);
+    EXPECT_EQ(a.p.app->animation().t_face().interval(), 0);
     a.p.rest().exerciseIndex = 4;
     a.p.clock.advance(2000 - 660);
     EXPECT_EQ(a.log.take(), (std::vector<Play>{{again + 2000, 123, 163}}));
-    EXPECT_EQ(a.p.fm().t_face->interval(), 1350);
+    EXPECT_EQ(a.p.app->animation().t_face().interval(), 1350);
     (void)started;
 }
 
@@ -283,23 +305,33 @@ struct HiddenCase {
     int exercise;       // current when the window hides (7: the eighth)
     int64_t hiddenFor;  // in the tray before the window shows again
     bool fromPrompt;    // the show comes from the prompt's "begin" (strict)
+    // The time in the tray passes with the settings dialog open, and ends
+    // with a click on its check box, whose handler is entered without guard.
+    bool inDialog = false;
 };
 
 void PrintTo(const HiddenCase& c, std::ostream* os) {
     *os << "seed " << c.seed << " mode " << c.startMode << " sound " << c.sound << " strict "
         << c.strict << " exercise " << c.exercise << " hidden " << c.hiddenFor << " prompt "
-        << c.fromPrompt;
+        << c.fromPrompt << " dialog " << c.inDialog;
 }
 
 struct HiddenTrace {
     Lines events;
-    std::vector<Play> plays;
+    std::vector<Play> plays;  // while the main window was shown
+    // Plays of the hidden animation: how many, the first ones, the last one.
+    int64_t hiddenCount = 0;
+    std::vector<Play> hiddenPlays;
+    Play lastHidden;
     Lines states;
 };
 
+constexpr int64_t kWeek = 7 * 86400000LL;
+constexpr int64_t kYear = 365 * 86400000LL;
+
 std::string stateOf(AnimatedProgram& a) {
     const RestState& r = a.p.rest();
-    const platform::Timer& face = *a.p.fm().t_face;
+    const platform::Timer& face = a.p.app->animation().t_face();
     const platform::Timer& tim = a.p.Tim();
     std::ostringstream s;
     s << a.p.clock.elapsed() << ": exercise " << r.exerciseIndex << " step " << r.cycleStep
@@ -326,8 +358,13 @@ HiddenTrace runHidden(const HiddenCase& c, bool defer) {
     a.p.storeBeforeStart(values);
     EXPECT_TRUE(a.start());
     App& app = *a.p.app;
-    // Every action enters as an event of the message loop would.
-    auto act = [&app](const std::function<void()>& f) { app.guard(f)(); };
+    a.log.hidden = [&a] { return !a.p.fm().isVisible(); };
+    // Every action enters as an event of the message loop would: delivered
+    // by the platform, which brings held work up to date first.
+    auto act = [&a, &app](const std::function<void()>& f) {
+        a.p.clock.post(app.guard(f));
+        a.p.clock.flushPosted();
+    };
 
     a.p.clock.advance(pick(1000, 20000));
     act([&] { a.p.fm().pokazClick(); });
@@ -347,18 +384,48 @@ HiddenTrace runHidden(const HiddenCase& c, bool defer) {
         act([&] { a.p.fm().Image6Click(); });
     }
 
-    if (c.fromPrompt) {
+    // A week or a year in the tray with nothing else waking the program (the
+    // cycle and the tray's blink stopped, in both runs alike): the catch-up
+    // comes all at once.
+    auto quiet = [&] {
+        if (c.hiddenFor >= kWeek) {
+            a.p.Tim().setInterval(0);
+            a.p.Timer1().setEnabled(false);
+        }
+    };
+    HiddenTrace t;
+    if (c.inDialog) {
+        // What any handler of the click sees: the animation up to date.
+        a.p.whileModal = [&](QDialog& d) {
+            if (&d != &app.Fm2()) {
+                return;
+            }
+            quiet();
+            a.p.clock.advance(c.hiddenFor);
+            const auto seen = QObject::connect(app.Fm2().Sound, &QCheckBox::toggled,
+                                               [&] { t.states.push_back(stateOf(a)); });
+            QTest::mouseClick(app.Fm2().Sound, Qt::LeftButton);
+            QObject::disconnect(seen);
+            a.p.clock.advance(pick(0, 3000));
+            QTest::mouseClick(app.Fm2().Button2, Qt::LeftButton);
+        };
+        act([&] { app.tray().pokaz_for2Click(); });
+        a.p.whileModal = nullptr;
+        EXPECT_EQ(t.states.size(), 1U);
+        act([&] { a.p.fm().pokazClick(); });
+    } else if (c.fromPrompt) {
         for (int i = 0; i < 40 * 60 && !app.f_rem().isVisible(); ++i) {
             a.p.clock.advance(1000);
         }
         EXPECT_TRUE(app.f_rem().isVisible());
+        quiet();
         a.p.clock.advance(c.hiddenFor);
         act([&] { app.f_rem().beginClick(); });
     } else {
+        quiet();
         a.p.clock.advance(c.hiddenFor);
         act([&] { a.p.fm().pokazClick(); });
     }
-    HiddenTrace t;
     t.states.push_back(stateOf(a));
     a.p.clock.advance(0);
     t.states.push_back(stateOf(a));
@@ -366,6 +433,10 @@ HiddenTrace runHidden(const HiddenCase& c, bool defer) {
     t.states.push_back(stateOf(a));
     t.events = a.p.events();
     t.plays = a.log.take();
+    t.hiddenCount = a.log.hiddenCount;
+    t.hiddenPlays = std::move(a.log.hiddenPlays);
+    t.lastHidden = a.log.lastHidden;
+    a.log.hidden = nullptr;
     return t;
 }
 
@@ -380,7 +451,26 @@ TEST_P(HiddenReplay, IsTheRunThatDidNotHoldBack) {
     for (size_t i = 0; i < live.plays.size(); ++i) {
         ASSERT_EQ(replayed.plays[i], live.plays[i]) << "play " << i;
     }
-    EXPECT_GT(live.plays.size(), 2U);
+    // Hidden, the catch-up may skip whole periods of the loop: every play it
+    // made is one of the live run's, at the same moment, and the last is the
+    // same.
+    EXPECT_LE(replayed.hiddenCount, live.hiddenCount);
+    EXPECT_EQ(replayed.lastHidden, live.lastHidden);
+    if (live.hiddenCount == static_cast<int64_t>(live.hiddenPlays.size())) {
+        size_t j = 0;
+        for (const Play& p : replayed.hiddenPlays) {
+            while (j < live.hiddenPlays.size() && !(live.hiddenPlays[j] == p)) {
+                ++j;
+            }
+            ASSERT_LT(j, live.hiddenPlays.size()) << "hidden play " << p.at << " not live";
+            ++j;
+        }
+    }
+    if (GetParam().hiddenFor >= kWeek) {
+        // After a week or more, the catch-up replayed a small part only.
+        EXPECT_LT(replayed.hiddenCount * 100, live.hiddenCount);
+    }
+    EXPECT_GT(live.plays.size() + static_cast<size_t>(live.hiddenCount), 2U);
 }
 
 std::vector<HiddenCase> hiddenCases() {
@@ -406,6 +496,32 @@ std::vector<HiddenCase> hiddenCases() {
             c.hiddenFor = static_cast<int64_t>(std::exp(e));
         }
         c.fromPrompt = c.strict && rng() % 2 == 0;
+        cases.push_back(c);
+    }
+    // A week in the tray on every exercise's loop, a year on two of them, and
+    // the same through a handler entered without guard.
+    struct Long {
+        int64_t hiddenFor;
+        int exercise;
+        bool inDialog;
+    };
+    const std::vector<Long> longer{
+        {kWeek, 0, false},        {kWeek + 1, 1, false},   {kWeek + 333, 2, false},
+        {kWeek + 4999, 3, false}, {kWeek + 660, 4, false}, {kWeek + 1350, 5, false},
+        {kWeek + 2500, 6, false}, {kWeek + 7, 7, false},   {kYear, 2, false},
+        {kYear + 4321, 6, false}, {kWeek, 0, true},        {kWeek + 999, 3, true},
+        {5000, 1, true},          {kYear + 17, 6, true}};
+    uint32_t seed = 73;
+    for (const Long& l : longer) {
+        HiddenCase c{};
+        c.seed = seed++;
+        c.startMode = static_cast<int>(rng() % 2);
+        c.sound = rng() % 2 == 0;
+        c.strict = rng() % 2 == 0;
+        c.exercise = l.exercise;
+        c.hiddenFor = l.hiddenFor;
+        c.fromPrompt = !l.inDialog && c.strict && rng() % 2 == 0;
+        c.inDialog = l.inDialog;
         cases.push_back(c);
     }
     return cases;

@@ -117,7 +117,7 @@ Outcome outcome(Program& p) {
         }
     }
     const RestState& r = p.rest();
-    const auto& tFace = *p.fm().t_face;
+    const auto& tFace = p.app->animation().t_face();
     return {p.app->f_rem().isVisible(),
             p.fm().isVisible(),
             r.cycleStep,
@@ -299,7 +299,7 @@ TEST_P(StrictRoad, FromTheIntervalToTheFirstExercise) {
     EXPECT_EQ(p.rest().exerciseIndex, 0);
     EXPECT_EQ(p.rest().animCue, 0);
     EXPECT_EQ(p.media.opens, opensBefore + 2);  // the prompt's restart, then the show's
-    EXPECT_EQ(fm.t_face->interval(), 500);
+    EXPECT_EQ(p.app->animation().t_face().interval(), 500);
     EXPECT_EQ(p.tim(), c.timAfterBegin);
     EXPECT_EQ(p.timer1(), 0);
     EXPECT_EQ(fm.trayIconHandle, TrayIcon::Normal);
@@ -499,7 +499,7 @@ TEST(BeginWhileTheMainWindowIsOpen, StartsOverWithoutAnotherShow) {
     EXPECT_EQ(p.rest().exerciseIndex, 0);
     EXPECT_EQ(p.rest().cycleStep, 0);
     EXPECT_EQ(p.media.opens, opensBefore + 1);
-    EXPECT_EQ(p.fm().t_face->interval(), 500);
+    EXPECT_EQ(p.app->animation().t_face().interval(), 500);
     EXPECT_EQ(p.tim(), 10000);
     EXPECT_EQ(p.rest().animStage, 2);
     EXPECT_FALSE(p.fm().englishSkinInFront());
