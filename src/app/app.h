@@ -9,7 +9,7 @@ class QDialog;
 class QWidget;
 
 #include "app/services.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "settings/settings.h"
 #include "ui/handlers.h"
 

@@ -8,8 +8,8 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "platform/timer.h"
-#include "platform/tray.h"
+#include "platform/desktop/tray.h"
+#include "platform/time/timer.h"
 
 namespace qv {
 

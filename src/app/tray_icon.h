@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/tray.h"
+#include "platform/desktop/tray.h"
 
 class QMenu;
 class QWidget;

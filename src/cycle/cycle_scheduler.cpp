@@ -7,7 +7,7 @@
 #include "app/main_window.h"
 #include "cycle/reminder_prompt.h"
 #include "exercise/description_panel.h"
-#include "platform/sound.h"
+#include "platform/media/sound.h"
 
 namespace qv {
 namespace {

@@ -8,8 +8,8 @@
 #include "exercise/animation.h"
 #include "lang/apply_captions.h"
 #include "lang/caption_sets.h"
-#include "platform/design_font.h"
-#include "platform/dialogs.h"
+#include "platform/desktop/design_font.h"
+#include "platform/dialogs/dialogs.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
 

@@ -4,8 +4,8 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
-#include "platform/media_device.h"
-#include "platform/timer.h"
+#include "platform/media/media_device.h"
+#include "platform/time/timer.h"
 
 namespace qv {
 namespace {

@@ -5,8 +5,8 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "exercise/picture_window.h"
-#include "platform/error.h"
-#include "platform/jpeg_loader.h"
+#include "platform/base/error.h"
+#include "platform/media/jpeg_loader.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QString>
 
-#include "platform/media_result.h"
+#include "platform/media/media_result.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
-#include "platform/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 namespace qv {
 

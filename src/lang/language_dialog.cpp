@@ -12,7 +12,7 @@
 #include "exercise/description_panel.h"
 #include "exercise/picture_dialog.h"
 #include "lang/apply_captions.h"
-#include "platform/design_font.h"
+#include "platform/desktop/design_font.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"

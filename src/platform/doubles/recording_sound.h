@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/doubles/event_log.h"
-#include "platform/sound.h"
+#include "platform/media/sound.h"
 
 namespace qv::platform {
 

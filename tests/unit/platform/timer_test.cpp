@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/virtual_clock.h"
+#include "platform/time/virtual_clock.h"
 
 using qv::platform::Timer;
 using qv::platform::VirtualClock;

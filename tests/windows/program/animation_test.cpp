@@ -11,7 +11,7 @@
 #include "exercise/animation.h"
 #include "exercise/start_button.h"
 #include "media_testkit.h"
-#include "platform/avi_media_device.h"
+#include "platform/media/avi_media_device.h"
 #include "program_fixture.h"
 
 namespace qv::test {
