@@ -15,10 +15,10 @@
 #include <QWidget>
 
 #include "media_testkit.h"
-#include "platform/avi_media_device.h"
-#include "platform/avi_reader.h"
-#include "platform/jpeg_loader.h"
-#include "platform/virtual_clock.h"
+#include "platform/media/avi_media_device.h"
+#include "platform/media/avi_reader.h"
+#include "platform/media/jpeg_loader.h"
+#include "platform/time/virtual_clock.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 
 #include "exercise/relaxation_picture.h"
 #include "media_testkit.h"
-#include "platform/background_work.h"
+#include "platform/desktop/background_work.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 
 #include "media_testkit.h"
-#include "platform/jpeg_loader.h"
+#include "platform/media/jpeg_loader.h"
 
 namespace {
 

@@ -17,15 +17,15 @@
 #include "app/main_window.h"
 #include "app/tray_icon.h"
 #include "cycle/cycle_scheduler.h"
-#include "platform/avi_media_device.h"
 #include "platform/doubles/event_log.h"
 #include "platform/doubles/queued_work.h"
 #include "platform/doubles/recording_footprint.h"
 #include "platform/doubles/recording_sound.h"
 #include "platform/doubles/recording_tray.h"
 #include "platform/doubles/scripted_dialogs.h"
-#include "platform/registry.h"
-#include "platform/virtual_clock.h"
+#include "platform/media/avi_media_device.h"
+#include "platform/store/registry.h"
+#include "platform/time/virtual_clock.h"
 
 namespace {
 

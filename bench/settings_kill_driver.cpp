@@ -45,10 +45,10 @@
 
 #include <QProcessEnvironment>
 
-#include "platform/error.h"
-#include "platform/hive_document.h"
-#include "platform/registry.h"
-#include "platform/registry_file_io.h"
+#include "platform/base/error.h"
+#include "platform/store/hive_document.h"
+#include "platform/store/registry.h"
+#include "platform/store/registry_file_io.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"

@@ -5,15 +5,15 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
-#include "platform/avi_media_device.h"
-#include "platform/background_work.h"
-#include "platform/cue_player.h"
-#include "platform/footprint.h"
-#include "platform/qt_clock.h"
-#include "platform/qt_dialogs.h"
-#include "platform/qt_tray.h"
-#include "platform/registry.h"
-#include "platform/single_instance.h"
+#include "platform/desktop/background_work.h"
+#include "platform/desktop/footprint.h"
+#include "platform/desktop/qt_tray.h"
+#include "platform/dialogs/qt_dialogs.h"
+#include "platform/instance/single_instance.h"
+#include "platform/media/avi_media_device.h"
+#include "platform/media/cue_player.h"
+#include "platform/store/registry.h"
+#include "platform/time/qt_clock.h"
 
 namespace {
 

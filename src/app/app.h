@@ -10,7 +10,7 @@ class QWidget;
 
 #include "app/services.h"
 #include "exercise/animation.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "settings/settings.h"
 #include "ui/handlers.h"
 

@@ -5,7 +5,7 @@
 #include "app/click_picture.h"
 #include "app/hot_spot.h"
 #include "lang/button_names.h"
-#include "platform/timer.h"
+#include "platform/time/timer.h"
 
 namespace qv {
 namespace {

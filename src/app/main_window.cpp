@@ -19,8 +19,8 @@
 #include "exercise/picture_dialog.h"
 #include "exercise/start_button.h"
 #include "lang/apply_captions.h"
-#include "platform/footprint.h"
-#include "platform/media_device.h"
+#include "platform/base/media_device.h"
+#include "platform/desktop/footprint.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
 

@@ -8,8 +8,8 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "platform/timer.h"
-#include "platform/tray.h"
+#include "platform/desktop/tray.h"
+#include "platform/time/timer.h"
 
 namespace qv {
 
@@ -54,7 +54,6 @@ class TFm : public QWidget {
     void applyEmptyShape();
     void applySkinShape();
     bool hasEmptyShape() const { return emptyShape_; }
-
 
     QWidget* Pan_rus = nullptr;
     QWidget* Pan_eng = nullptr;

@@ -6,7 +6,7 @@
 #include "app/hot_spot.h"
 #include "app/main_window.h"
 #include "lang/help_button.h"
-#include "platform/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 #include "settings/settings_dialog.h"
 
 namespace qv {

@@ -1,6 +1,6 @@
 #include "app/pictures.h"
 
-#include "platform/jpeg_loader.h"
+#include "platform/media/jpeg_loader.h"
 
 namespace qv {
 

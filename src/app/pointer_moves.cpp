@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/tray.h"
+#include "platform/desktop/tray.h"
 
 namespace qv {
 

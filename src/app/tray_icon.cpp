@@ -9,8 +9,8 @@
 #include "cycle/cycle_scheduler.h"
 #include "lang/caption_sets.h"
 #include "lang/language_dialog.h"
-#include "platform/dialogs.h"
-#include "platform/timer.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/time/timer.h"
 #include "settings/settings_dialog.h"
 
 namespace qv {

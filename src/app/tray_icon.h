@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/tray.h"
+#include "platform/desktop/tray.h"
 
 class QMenu;
 class QWidget;

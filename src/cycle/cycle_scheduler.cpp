@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "cycle/cycle_windows.h"
-#include "platform/sound.h"
-#include "platform/timer.h"
+#include "platform/base/sound.h"
+#include "platform/time/timer.h"
 #include "settings/settings.h"
 #include "ui/handlers.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/media_device.h"
+#include "platform/base/media_device.h"
 #include "settings/settings.h"
 #include "ui/handlers.h"
 

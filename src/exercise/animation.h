@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "platform/timer.h"
+#include "platform/time/timer.h"
 
 class QWidget;
 

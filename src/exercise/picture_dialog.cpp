@@ -5,8 +5,8 @@
 
 #include "exercise/relaxation_picture.h"
 #include "lang/apply_captions.h"
-#include "platform/design_font.h"
-#include "platform/dialogs.h"
+#include "platform/desktop/design_font.h"
+#include "platform/dialogs/dialogs.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
 #include "ui/handlers.h"

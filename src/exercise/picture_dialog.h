@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "app/radio_group.h"
-#include "platform/background_work.h"
+#include "platform/desktop/background_work.h"
 #include "settings/settings.h"
 
 namespace qv::platform {

@@ -6,7 +6,7 @@
 
 #include "app/pictures.h"
 #include "cycle/cycle_control.h"
-#include "platform/timer.h"
+#include "platform/time/timer.h"
 #include "ui/handlers.h"
 
 namespace qv {

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "platform/timer.h"
+#include "platform/time/timer.h"
 #include "settings/settings.h"
 
 namespace qv {

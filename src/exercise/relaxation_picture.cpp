@@ -2,8 +2,8 @@
 
 #include <QPixmap>
 
-#include "platform/error.h"
-#include "platform/jpeg_loader.h"
+#include "platform/base/error.h"
+#include "platform/media/jpeg_loader.h"
 
 namespace qv {
 

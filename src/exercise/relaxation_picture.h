@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QString>
 
-#include "platform/media_result.h"
+#include "platform/base/media_result.h"
 #include "settings/settings.h"
 
 class QPixmap;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 
 #include "lang/apply_captions.h"
-#include "platform/design_font.h"
+#include "platform/desktop/design_font.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
 #include "ui/handlers.h"

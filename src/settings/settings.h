@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "platform/font_spec.h"
+#include "platform/base/font_spec.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lang/caption_sets.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace qv {
 

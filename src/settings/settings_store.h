@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "platform/registry.h"
+#include "platform/store/registry.h"
 #include "settings/settings.h"
 #include "settings/stored_values.h"
 

@@ -6,7 +6,7 @@
 
 #include <QElapsedTimer>
 
-#include "platform/cue_player.h"
+#include "platform/media/cue_player.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/avi_reader.h"
-#include "platform/jpeg_loader.h"
+#include "platform/media/avi_reader.h"
+#include "platform/media/jpeg_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const unsigned char> bytes(data, size);

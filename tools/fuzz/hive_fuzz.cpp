@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/hive_document.h"
+#include "platform/store/hive_document.h"
 
 namespace {
 

@@ -27,7 +27,7 @@ qt_flags=$(pkg-config --cflags Qt6Gui)
 qt_libs=$(pkg-config --libs Qt6Gui)
 san="-fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined"
 common=(-std=c++20 -g -O1 -fPIC -Isrc -Itests/unit/media $qt_flags)
-lib_sources=(src/platform/jpeg_loader.cpp src/platform/avi_reader.cpp src/platform/hive_document.cpp)
+lib_sources=(src/platform/media/jpeg_loader.cpp src/platform/media/avi_reader.cpp src/platform/store/hive_document.cpp)
 
 clang++ "${common[@]}" -O2 tools/fuzz/make_seeds.cpp tests/unit/media/media_testkit.cpp \
     -o "$out/make_seeds" $qt_libs -ljpeg

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/virtual_clock.h"
+#include "platform/time/virtual_clock.h"
 
 namespace qv::platform {
 

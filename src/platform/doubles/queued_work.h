@@ -3,7 +3,7 @@
 #include <deque>
 #include <memory>
 
-#include "platform/background_work.h"
+#include "platform/desktop/background_work.h"
 
 namespace qv::platform {
 

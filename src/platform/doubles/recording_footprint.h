@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/footprint.h"
+#include "platform/desktop/footprint.h"
 
 namespace qv::platform {
 

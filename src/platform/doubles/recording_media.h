@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/base/error.h"
+#include "platform/base/media_device.h"
 #include "platform/doubles/event_log.h"
-#include "platform/error.h"
-#include "platform/media_device.h"
-#include "platform/timer.h"
+#include "platform/time/timer.h"
 
 namespace qv::platform {
 

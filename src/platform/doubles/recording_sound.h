@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/base/sound.h"
 #include "platform/doubles/event_log.h"
-#include "platform/sound.h"
 
 namespace qv::platform {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "platform/desktop/tray.h"
 #include "platform/doubles/event_log.h"
-#include "platform/tray.h"
 
 namespace qv::platform {
 

@@ -8,9 +8,9 @@
 
 #include <QDialog>
 
-#include "platform/dialogs.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/doubles/event_log.h"
-#include "platform/virtual_clock.h"
+#include "platform/time/virtual_clock.h"
 
 namespace qv::platform {
 

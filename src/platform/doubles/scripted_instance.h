@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/single_instance.h"
+#include "platform/instance/single_instance.h"
 
 namespace qv::platform {
 

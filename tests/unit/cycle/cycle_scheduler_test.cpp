@@ -12,7 +12,7 @@
 #include "cycle/cycle_windows.h"
 #include "platform/doubles/event_log.h"
 #include "platform/doubles/recording_sound.h"
-#include "platform/virtual_clock.h"
+#include "platform/time/virtual_clock.h"
 #include "settings/settings.h"
 #include "ui/handlers.h"
 

@@ -13,9 +13,9 @@
 
 #include "exercise/animation.h"
 #include "media_testkit.h"
-#include "platform/avi_media_device.h"
-#include "platform/error.h"
-#include "platform/virtual_clock.h"
+#include "platform/base/error.h"
+#include "platform/media/avi_media_device.h"
+#include "platform/time/virtual_clock.h"
 #include "settings/settings.h"
 #include "ui/handlers.h"
 

@@ -8,9 +8,9 @@
 #include <QWidget>
 
 #include "media_testkit.h"
-#include "platform/avi_media_device.h"
-#include "platform/error.h"
-#include "platform/virtual_clock.h"
+#include "platform/base/error.h"
+#include "platform/media/avi_media_device.h"
+#include "platform/time/virtual_clock.h"
 
 using qv::platform::ApplicationError;
 using qv::platform::AviMediaDevice;

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 
 #include "media_testkit.h"
-#include "platform/avi_reader.h"
-#include "platform/jpeg_loader.h"
+#include "platform/media/avi_reader.h"
+#include "platform/media/jpeg_loader.h"
 
 using qv::platform::AviReader;
 using qv::platform::parseAvi;

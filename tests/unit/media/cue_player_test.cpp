@@ -2,7 +2,7 @@
 
 #include <QTemporaryDir>
 
-#include "platform/cue_player.h"
+#include "platform/media/cue_player.h"
 
 using qv::platform::CuePlayer;
 using Outcome = CuePlayer::Outcome;

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "media_testkit.h"
-#include "platform/jpeg_loader.h"
+#include "platform/media/jpeg_loader.h"
 
 using qv::platform::decodeJpeg;
 using qv::platform::JpegLimits;

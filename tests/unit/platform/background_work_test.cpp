@@ -9,7 +9,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
-#include "platform/background_work.h"
+#include "platform/desktop/background_work.h"
 
 using qv::platform::BackgroundWork;
 using qv::platform::ThreadWork;

@@ -1,7 +1,7 @@
 // The character set a font keeps when the font dialog changes its face.
 #include <gtest/gtest.h>
 
-#include "platform/font_charset.h"
+#include "platform/dialogs/font_charset.h"
 
 namespace qv::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/footprint.h"
+#include "platform/desktop/footprint.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "platform/single_instance.h"
+#include "platform/instance/single_instance.h"
 
 namespace qv::platform {
 namespace {

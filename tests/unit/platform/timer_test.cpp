@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-#include "platform/virtual_clock.h"
+#include "platform/time/virtual_clock.h"
 
 using qv::platform::Timer;
 using qv::platform::VirtualClock;

@@ -4,7 +4,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "platform/autostart_dir.h"
+#include "platform/store/autostart_dir.h"
 #include "registry_fixture.h"
 
 using qv::platform::RegKey;

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/hive_document.h"
+#include "platform/store/hive_document.h"
 #include "registry_fixture.h"
 
 using qv::platform::HiveDocument;

@@ -6,8 +6,8 @@
 
 #include <QFileInfo>
 
-#include "platform/error.h"
-#include "platform/hive_document.h"
+#include "platform/base/error.h"
+#include "platform/store/hive_document.h"
 #include "registry_fixture.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"

@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/registry.h"
+#include "platform/store/registry.h"
 
 namespace qv::test {
 

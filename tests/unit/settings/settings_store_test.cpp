@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "registry_fixture.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"

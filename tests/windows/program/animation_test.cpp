@@ -14,7 +14,7 @@
 #include "exercise/animation.h"
 #include "exercise/start_button.h"
 #include "media_testkit.h"
-#include "platform/avi_media_device.h"
+#include "platform/media/avi_media_device.h"
 #include "program_fixture.h"
 #include "prompt/reminder_prompt.h"
 #include "settings/settings_dialog.h"

@@ -5,7 +5,7 @@
 #include <QFontDatabase>
 
 #include "../../unit/texts/qstring_print.h"
-#include "platform/font_dialog.h"
+#include "platform/dialogs/font_dialog.h"
 
 namespace qv::platform {
 namespace {

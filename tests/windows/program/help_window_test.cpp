@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
-#include "platform/help_window.h"
-#include "platform/qt_dialogs.h"
+#include "platform/dialogs/help_window.h"
+#include "platform/dialogs/qt_dialogs.h"
 
 namespace qv::platform {
 namespace {

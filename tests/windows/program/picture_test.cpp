@@ -18,9 +18,9 @@
 #include "exercise/picture_window.h"
 #include "lang/caption_sets.h"
 #include "media_testkit.h"
-#include "platform/jpeg_loader.h"
-#include "platform/picture_preview.h"
-#include "platform/qt_dialogs.h"
+#include "platform/dialogs/picture_preview.h"
+#include "platform/dialogs/qt_dialogs.h"
+#include "platform/media/jpeg_loader.h"
 #include "program_fixture.h"
 #include "settings/settings_dialog.h"
 

@@ -20,8 +20,8 @@
 #include "platform/doubles/recording_tray.h"
 #include "platform/doubles/scripted_dialogs.h"
 #include "platform/doubles/scripted_instance.h"
-#include "platform/registry.h"
-#include "platform/virtual_clock.h"
+#include "platform/store/registry.h"
+#include "platform/time/virtual_clock.h"
 #include "settings/settings_store.h"
 
 namespace qv::test {

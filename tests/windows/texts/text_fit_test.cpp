@@ -31,8 +31,8 @@
 #include "lang/apply_captions.h"
 #include "lang/caption_sets.h"
 #include "lang/language_dialog.h"
-#include "platform/design_font.h"
-#include "platform/qt_dialogs.h"
+#include "platform/desktop/design_font.h"
+#include "platform/dialogs/qt_dialogs.h"
 #include "prompt/reminder_prompt.h"
 #include "settings/settings_dialog.h"
 
