@@ -23,7 +23,7 @@ e2e_jobs=$jobs
 step() { printf '\n== %s (at %d s)\n' "$*" "$SECONDS"; }
 
 step "build the program"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TESTS_IN_ALL=OFF >/dev/null
 cmake --build build -j "$jobs" --target quorvalent qv_runtime_files
 
 step "end-to-end tests, in the background"
@@ -37,9 +37,9 @@ stop_e2e() {
 }
 trap stop_e2e EXIT
 
-step "build the benchmarks and the end-to-end helpers"
+step "build the rest but the unit and window tests, and the benchmarks"
 # The benchmarks are built, not run: none stops compiling unnoticed.
-cmake --build build -j "$jobs" --target qv_benches cue_play_probe
+cmake --build build -j "$jobs" --target all qv_benches
 
 step "formatting"
 mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' | grep -v '^tests/data/')
