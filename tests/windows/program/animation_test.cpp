@@ -93,6 +93,11 @@ struct AnimatedProgram {
                               numberedAvi(211, recipe)));
         p.mediaDevice = &log;
     }
+    // The program goes first: its animation lets go of the device it was given.
+    ~AnimatedProgram() { p.app.reset(); }
+    AnimatedProgram(const AnimatedProgram&) = delete;
+    AnimatedProgram& operator=(const AnimatedProgram&) = delete;
+
     Program p;
     platform::AviMediaDevice device{p.clock};
     PlayLog log{device, p.clock};
