@@ -105,7 +105,7 @@ void chooseRound(Ok kind, int32_t k, Settings& s) {
                 s.exerciseSeconds[static_cast<size_t>(i)] = k + i + 1;
             }
             s.soundOn = (k & 1) != 0;
-            s.startMode = k & 1;
+            s.startMode = qv::StartMode{k & 1};
             s.strictReminder = (k & 2) != 0;
             s.autorun = (k & 1) != 0;
             break;
@@ -113,7 +113,7 @@ void chooseRound(Ok kind, int32_t k, Settings& s) {
             s.pictureSize = k & 1;
             break;
         case Ok::Language:
-            s.language = k & 1;
+            s.language = qv::Language{k & 1};
             break;
     }
 }
@@ -208,7 +208,7 @@ RegValue fileForm(const qv::StoredValue& row, Settings& s) {
     if (const auto* flag = std::get_if<bool*>(&field)) {
         return RegValue::fromDword(**flag ? 1 : 0);
     }
-    return RegValue::fromDword(*std::get<int32_t*>(field));
+    return RegValue::fromDword(qv::numberIn(field));
 }
 
 std::vector<std::string_view> namesWritten(Ok kind) {
@@ -348,7 +348,7 @@ void chooseRaceRound(Ok kind, int32_t k, Settings& s) {
         chooseRound(kind, k, s);
     } else {
         s.pictureSize = k;
-        s.language = k;
+        s.language = qv::Language{k};
     }
 }
 

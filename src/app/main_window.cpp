@@ -134,7 +134,8 @@ QWidget* TFm::named(const QString& name) const {
 }
 
 QWidget* TFm::control(const char* russian, const char* english) const {
-    return named(QString::fromLatin1(app_.settings.language != 0 ? english : russian));
+    return named(
+        QString::fromLatin1(app_.settings.language != Language::Russian ? english : russian));
 }
 
 void TFm::bringSkinToFront(bool english) {
@@ -221,16 +222,16 @@ void TFm::FormShow() {
         return;
     }
     // A rest that ended on the relaxation picture keeps Tim's countdown.
-    if (r.exerciseIndex != 8) {
+    if (r.exerciseIndex != kPictureStop) {
         app_.cycle().armExerciseTiming(CycleScheduler::Cue::Without);
     }
-    if (s.startMode == 0 && !s.soundOn) {
+    if (s.startMode == StartMode::Manual && !s.soundOn) {
         app_.cycle().pause();
     }
-    r.cycleStep = 0;
-    r.exerciseIndex = 0;
+    r.cycleStep = CycleStep::Start;
+    r.exerciseIndex = kFirstExercise;
     app_.animation().restart();
-    bringSkinToFront(s.language != 0);
+    bringSkinToFront(s.language != Language::Russian);
     app_.tray().enableTimer1(false);
     if (trayIconHandle != platform::TrayIcon::Normal) {
         trayIconHandle = platform::TrayIcon::Normal;
@@ -239,7 +240,7 @@ void TFm::FormShow() {
 }
 
 void TFm::FormHide() {
-    app_.rest.cycleStep = 0;
+    app_.rest.cycleStep = CycleStep::Start;
     releaseSkinPictures();
 }
 

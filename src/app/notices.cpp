@@ -29,7 +29,7 @@ const MessageText kNoNotificationArea{
     "unavailable.",
     "Take care of your eyes", LanguageRule::EnglishUnlessZero};
 
-MessageBoxTexts noNotificationAreaNotice(int32_t language) {
+MessageBoxTexts noNotificationAreaNotice(Language language) {
     return messageFor(kNoNotificationArea, language);
 }
 

@@ -17,6 +17,6 @@ QString unreadableSettingsText(const QString& original, const QString& movedTo, 
 // The desktop has no notification area: the icon and its menu cannot be
 // shown, while the reminders still come. In the language of the interface.
 extern const MessageText kNoNotificationArea;
-MessageBoxTexts noNotificationAreaNotice(int32_t language);
+MessageBoxTexts noNotificationAreaNotice(Language language);
 
 }  // namespace qv

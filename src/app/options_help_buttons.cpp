@@ -45,9 +45,9 @@ void applyLook(TFm& fm, const Look& look) {
     }
 }
 
-// Most handlers take English for every language but 0.
+// Most handlers take English for every language but Russian.
 void applyLook(App& app, const Looks& looks) {
-    applyLook(app.Fm(), looks[app.settings.language != 0 ? 1 : 0]);
+    applyLook(app.Fm(), looks[app.settings.language != Language::Russian ? 1 : 0]);
 }
 
 void optionsClick(App& app) {

@@ -38,7 +38,7 @@ void WindowPorts::releaseOptionsButton() {
     fm.control("nas_2", "nas_2_en")->hide();
 }
 
-void WindowPorts::labelOtherWindows(int32_t language) {
+void WindowPorts::labelOtherWindows(Language language) {
     applyCaptionSet(ReminderTextsPadded, language, app_.f_rem());
     applyCaptionSet(PictureDialogTexts, language, app_.Fm_pic());
 }
@@ -105,7 +105,7 @@ void WindowPorts::redrawDescription() {
     app_.description().requestRedraw();
 }
 
-void WindowPorts::applyMenuCaptions(int32_t language) {
+void WindowPorts::applyMenuCaptions(Language language) {
     applyCaptionSet(MenuTexts, language, app_.Fm());
 }
 
@@ -113,7 +113,7 @@ void WindowPorts::bringSkinToFront(bool english) {
     app_.Fm().bringSkinToFront(english);
 }
 
-void WindowPorts::applyDialogCaptions(int32_t language) {
+void WindowPorts::applyDialogCaptions(Language language) {
     applyCaptionSet(PictureDialogTexts, language, app_.Fm_pic());
     applyCaptionSet(SettingsDialogTexts, language, app_.Fm2());
 }

@@ -38,7 +38,7 @@ class WindowPorts final : public CycleWindows,
     void blinkAfter(int32_t ms) override;
 
     void releaseOptionsButton() override;
-    void labelOtherWindows(int32_t language) override;
+    void labelOtherWindows(Language language) override;
     void openLanguageDialog() override;
     void showPictureDialog() override;
 
@@ -58,9 +58,9 @@ class WindowPorts final : public CycleWindows,
     void closeRestToTray() override;
 
     void refreshTrayTip() override;
-    void applyMenuCaptions(int32_t language) override;
+    void applyMenuCaptions(Language language) override;
     void bringSkinToFront(bool english) override;
-    void applyDialogCaptions(int32_t language) override;
+    void applyDialogCaptions(Language language) override;
 
   private:
     App& app_;

@@ -59,7 +59,7 @@ void CycleScheduler::armWorkInterval(Fallback fallback, Timer1Follows follows) {
     tim_->setInterval(minutesToMs(settings_.intervalMinutes));
     if (fallback == Fallback::Strict && tim_->interval() == 0 && settings_.strictReminder) {
         tim_->setInterval(60000);
-        rest_.cycleStep = -5;
+        rest_.cycleStep = CycleStep::StrictMinute;
     }
     if (follows == Timer1Follows::Yes) {
         windows_.blinkAfter(tim_->interval());
@@ -68,10 +68,10 @@ void CycleScheduler::armWorkInterval(Fallback fallback, Timer1Follows follows) {
 
 void CycleScheduler::armExerciseTiming(Cue cue) {
     const Settings& s = settings_;
-    if (s.startMode == 1 || s.soundOn) {
-        timeExercise(0, cue);
+    if (s.startMode == StartMode::Automatic || s.soundOn) {
+        timeExercise(kFirstExercise, cue);
     }
-    if (s.startMode == 0 && !s.soundOn) {
+    if (s.startMode == StartMode::Manual && !s.soundOn) {
         tim_->setInterval(0);
     }
 }
@@ -90,34 +90,37 @@ void CycleScheduler::TimTimer() {
     platform::Timer& tim = *tim_;
 
     tim.setInterval(0);
-    if (!windows_.restOnScreen() && s.soundOn && r.cycleStep != -5) {
+    if (!windows_.restOnScreen() && s.soundOn && r.cycleStep != CycleStep::StrictMinute) {
         sound_.play(QStringLiteral("snotify"));
     }
-    if (windows_.restOnScreen() && s.startMode == 1 && r.exerciseIndex != 7) {
+    if (windows_.restOnScreen() && s.startMode == StartMode::Automatic &&
+        r.exerciseIndex != kLastExercise) {
         ++r.exerciseIndex;
         windows_.redrawDescription();
     }
     if (windows_.restOnScreen()) {
-        ++r.cycleStep;
-    } else if (r.cycleStep == -5) {
-        r.cycleStep = -4;
+        r.cycleStep = nextStep(r.cycleStep);
+    } else if (r.cycleStep == CycleStep::StrictMinute) {
+        r.cycleStep = CycleStep::PromptDue;
     }
 
-    if (r.cycleStep >= 1 && r.cycleStep <= 7) {
-        timeExercise(r.cycleStep, Cue::With);
-        if (r.cycleStep == 7 && s.startMode == 1) {
+    if (timesExercise(r.cycleStep)) {
+        timeExercise(numberOf(r.cycleStep), Cue::With);
+        if (r.cycleStep == CycleStep::LastExercise && s.startMode == StartMode::Automatic) {
             r.finalStepStartedAt = clock_.timeOfDay();
         }
-    } else if (r.cycleStep == 8 && s.startMode == 1) {
+    } else if (r.cycleStep == CycleStep::RestOver && s.startMode == StartMode::Automatic) {
         windows_.closeRest();
     }
 
-    if (r.cycleStep == -4 && !windows_.restOnScreen() && tim.interval() == 0 && s.strictReminder) {
+    if (r.cycleStep == CycleStep::PromptDue && !windows_.restOnScreen() && tim.interval() == 0 &&
+        s.strictReminder) {
         windows_.showPrompt();
     }
-    if (!windows_.restOnScreen() && tim.interval() == 0 && r.cycleStep != -4 && s.strictReminder) {
+    if (!windows_.restOnScreen() && tim.interval() == 0 && r.cycleStep != CycleStep::PromptDue &&
+        s.strictReminder) {
         tim.setInterval(60000);
-        r.cycleStep = -5;
+        r.cycleStep = CycleStep::StrictMinute;
     }
     if (windows_.restOnScreen() || tim.interval() != 0) {
         return;
@@ -125,7 +128,7 @@ void CycleScheduler::TimTimer() {
     if (s.strictReminder) {
         return;  // the prompt is up; Tim stays stopped
     }
-    r.cycleStep = 0;
+    r.cycleStep = CycleStep::Start;
     armWorkInterval(Fallback::None, Timer1Follows::Yes);
 }
 

@@ -43,7 +43,8 @@ class CycleScheduler final : public CycleControl {
     // and stops it.
     void enable();
 
-    // A zero interval in strict mode becomes cycleStep -5. Callers set
+    // A zero interval in strict mode counts the strict minute
+    // (CycleStep::StrictMinute). Callers set
     // cycleStep themselves where they must.
     void armWorkInterval(Fallback fallback, Timer1Follows follows) override;
     void armExerciseTiming(Cue cue) override;

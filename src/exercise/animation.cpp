@@ -123,7 +123,7 @@ void Animation::restartWithDelay() {
 }
 
 void Animation::handDisplayToCurrentLanguage() {
-    media_.setDisplay(windows_.videoPanel(settings_.language != 0));
+    media_.setDisplay(windows_.videoPanel(settings_.language != Language::Russian));
 }
 
 bool Animation::describe(std::vector<int64_t>& out, int64_t) const {
@@ -194,7 +194,7 @@ void Animation::segmentByCue() {
         media_.play(row->from, row->to, true);
     }
     if (row->cue == 8) {
-        if (r.exerciseIndex == 0) {
+        if (r.exerciseIndex == kFirstExercise) {
             r.animCue = 0;
             r.animHold = 1;
         }

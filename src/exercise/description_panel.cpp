@@ -81,7 +81,7 @@ DescriptionBox* DescriptionPanel::createBox(QWidget* parent, bool english) {
 }
 
 DescriptionBox& DescriptionPanel::currentBox() const {
-    return *(settings_.language != 0 ? english_ : russian_);
+    return *(settings_.language != Language::Russian ? english_ : russian_);
 }
 
 void DescriptionPanel::paint(QPainter* painter) {

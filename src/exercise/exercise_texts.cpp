@@ -81,11 +81,11 @@ constexpr std::array<std::string_view, kExerciseCount> kEnglish = {
 
 }  // namespace
 
-QString exerciseText(int32_t language, int32_t index) {
+QString exerciseText(Language language, int32_t index) {
     if (index < 0 || index >= kExerciseCount) {
         return {};
     }
-    const auto& table = language == 0 ? kRussian : kEnglish;
+    const auto& table = language == Language::Russian ? kRussian : kEnglish;
     return tableText(table[static_cast<size_t>(index)]);
 }
 

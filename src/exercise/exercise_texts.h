@@ -4,12 +4,14 @@
 
 #include <QString>
 
+#include "lang/language.h"
+
 namespace qv {
 
 inline constexpr int kExerciseCount = 8;
 
-// The description of exercise index (0 to 7): Russian for language 0, English
-// for any other value. Any other index gives an empty text.
-QString exerciseText(int32_t language, int32_t index);
+// The description of exercise index (0 to 7): Russian for Language::Russian,
+// English for any other value. Any other index gives an empty text.
+QString exerciseText(Language language, int32_t index);
 
 }  // namespace qv

@@ -47,7 +47,7 @@ void TForm1::Show() {
 }
 
 void TForm1::FormShow() {
-    if (settings_.startMode != 1) {
+    if (settings_.startMode != StartMode::Automatic) {
         return;
     }
     // The rest of the eighth exercise's time, counted in whole seconds of the

@@ -9,7 +9,7 @@ namespace qv {
 
 void showRelaxationPicture(const Settings& settings, PictureHolders& holders) {
     if (settings.pictureSize == 1) {
-        holders.showInFrame(settings.language != 0);
+        holders.showInFrame(settings.language != Language::Russian);
         return;
     }
     holders.showPictureWindow();

@@ -32,8 +32,8 @@ constexpr Looks kClicked{{
     {{"st_big_1_en", "st_sm_1_en"}, {"st_big_2_en", "st_sm_2_en"}},
 }};
 
-void applyLook(StartButtonSkin& skin, int32_t language, const Looks& looks) {
-    const Look& look = looks[language != 0 ? 1 : 0];
+void applyLook(StartButtonSkin& skin, Language language, const Looks& looks) {
+    const Look& look = looks[language != Language::Russian ? 1 : 0];
     for (const char* name : look.hidden) {
         if (name != nullptr) {
             skin.setPictureShown(name, false);
@@ -55,7 +55,7 @@ StartButton::StartButton(const Settings& settings, RestState& rest, StartButtonS
 // In automatic start mode the cycle timer steps through the exercises; the
 // button only takes the eighth one on to the picture.
 bool StartButton::reacts() const {
-    return !(settings_.startMode == 1 && rest_.exerciseIndex != 7);
+    return !(settings_.startMode == StartMode::Automatic && rest_.exerciseIndex != kLastExercise);
 }
 
 void StartButton::click() {
@@ -65,12 +65,12 @@ void StartButton::click() {
     applyLook(skin_, settings_.language, kClicked);
     RestState& r = rest_;
     ++r.exerciseIndex;
-    if (r.exerciseIndex == 8) {
+    if (r.exerciseIndex == kPictureStop) {
         description_.currentBox().hide();
         showRelaxationPicture(settings_, holders_);
     }
     // While the cycle timer counts the eighth exercise, it decides the rest's end.
-    if (r.cycleStep != 0 && settings_.startMode == 1) {
+    if (r.cycleStep != CycleStep::Start && settings_.startMode == StartMode::Automatic) {
         --r.exerciseIndex;
     }
     description_.requestRedraw();

@@ -77,7 +77,7 @@ void writeSet(const CaptionSet& set, QWidget& window, Pick pick) {
 
 }  // namespace
 
-void applyCaptionSet(const CaptionSet& set, int32_t language, QWidget& window) {
+void applyCaptionSet(const CaptionSet& set, Language language, QWidget& window) {
     const bool english = picksEnglish(set.rule, language);
     writeSet(set, window,
              [english](const TextEntry& e) { return english ? e.english : e.russian; });

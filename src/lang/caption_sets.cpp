@@ -115,19 +115,19 @@ bool representableInCp1251(const QString& text) {
     return true;
 }
 
-bool picksEnglish(LanguageRule rule, int32_t language) {
+bool picksEnglish(LanguageRule rule, Language language) {
     switch (rule) {
         case LanguageRule::EnglishUnlessZero:
-            return language != 0;
+            return language != Language::Russian;
         case LanguageRule::EnglishOnlyOne:
-            return language == 1;
+            return language == Language::English;
         case LanguageRule::RussianAlways:
             return false;
     }
     return false;
 }
 
-QString entryText(const CaptionSet& set, const TextEntry& entry, int32_t language) {
+QString entryText(const CaptionSet& set, const TextEntry& entry, Language language) {
     return tableText(picksEnglish(set.rule, language) ? entry.english : entry.russian);
 }
 
@@ -143,11 +143,11 @@ const CaptionSet LanguageDialogTexts{"LanguageDialogTexts", LanguageRule::Englis
                                      kLanguageDialogEntries};
 const CaptionSet TrayTipTexts{"TrayTipTexts", LanguageRule::EnglishUnlessZero, kTrayTipEntries};
 
-QString trayTip(int32_t tipLanguage) {
+QString trayTip(Language tipLanguage) {
     return entryText(TrayTipTexts, TrayTipTexts.entries.front(), tipLanguage);
 }
 
-MessageBoxTexts messageFor(const MessageText& message, int32_t language) {
+MessageBoxTexts messageFor(const MessageText& message, Language language) {
     if (picksEnglish(message.rule, language)) {
         return {tableText(message.englishText), tableText(message.englishCaption)};
     }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "lang/language.h"
+
 namespace qv {
 
 // Every text the windows, the tray tip and the message boxes show. The tables
@@ -19,12 +21,12 @@ bool representableInCp1251(const QString& text);
 
 // Which column a language value picks.
 enum class LanguageRule {
-    EnglishUnlessZero,  // every value other than 0 (including -1) is English
-    EnglishOnlyOne,     // only 1 is English; -1 and any other value are Russian
+    EnglishUnlessZero,  // every value but Russian (including Unselected) is English
+    EnglishOnlyOne,     // only English is English; every other value is Russian
     RussianAlways,      // the settings dialog's validation messages
 };
 
-bool picksEnglish(LanguageRule rule, int32_t language);
+bool picksEnglish(LanguageRule rule, Language language);
 
 // Where an entry's text goes: the control's caption (the window's title when
 // the control name is empty), one of the two items of a radio group, or the
@@ -47,7 +49,7 @@ struct CaptionSet {
 };
 
 // The text that the set's rule picks for the language value.
-QString entryText(const CaptionSet& set, const TextEntry& entry, int32_t language);
+QString entryText(const CaptionSet& set, const TextEntry& entry, Language language);
 
 // The caption sets, each an ordered table applied as a whole.
 extern const CaptionSet MenuTexts;
@@ -58,8 +60,8 @@ extern const CaptionSet SettingsDialogTexts;
 extern const CaptionSet LanguageDialogTexts;
 extern const CaptionSet TrayTipTexts;
 
-// The tray tip for a tipLanguage value: Russian for 0, English otherwise.
-QString trayTip(int32_t tipLanguage);
+// The tray tip for a tipLanguage value: Russian for Russian, English otherwise.
+QString trayTip(Language tipLanguage);
 
 // A message box's text and caption in both languages, with the rule that picks.
 struct MessageText {
@@ -75,7 +77,7 @@ struct MessageBoxTexts {
     QString caption;
 };
 
-MessageBoxTexts messageFor(const MessageText& message, int32_t language);
+MessageBoxTexts messageFor(const MessageText& message, Language language);
 
 // The reminder prompt's refusal: the question (OK, Cancel), then the warning.
 extern const MessageText kRefuseQuestion;

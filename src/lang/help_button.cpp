@@ -11,9 +11,9 @@ HelpButton::HelpButton(const Settings& settings, const QString& exeDir, platform
     : settings_(settings), exeDir_(exeDir), dialogs_(dialogs), skin_(skin) {}
 
 void HelpButton::help_kClick() {
-    // Unlike the other shared handlers, help takes English only for 1: with no
-    // language selected it opens the Russian file.
-    const bool english = settings_.language == 1;
+    // Unlike the other shared handlers, help takes English only for English: with
+    // no language selected it opens the Russian file.
+    const bool english = settings_.language == Language::English;
     helpFile_ = exeDir_ + QString::fromLatin1(english ? kEnglishHelpFile : kRussianHelpFile);
     static constexpr std::array<std::array<const char*, 2>, 2> kPictures{
         {{"help_1", "help_2"}, {"help_1_en", "help_2_en"}}};

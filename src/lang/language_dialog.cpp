@@ -39,16 +39,16 @@ TFm_lang::TFm_lang(QWidget* owner, Settings& settings, SettingsStore& store, Han
     Esc->setGeometry(136, 96, 75, 25);
     Esc->setAutoDefault(false);
     applyDesignTexts(LanguageDialogTexts, *this);
-    lan->setItemIndex(1);
+    lan->setItemIndex(numberOf(Language::English));
     lan->setOnClick(handlers_.guard([this] { lanClick(); }));
     connect(OK, &QPushButton::clicked, this, button(&TFm_lang::OKClick));
     connect(Esc, &QPushButton::clicked, this, button(&TFm_lang::EscClick));
 
     // A loaded language selects its item as a click would.
-    settings_.selectLanguage = [this](int32_t value) {
+    settings_.selectLanguage = [this](Language value) {
         languageLoaded_ = true;
-        lan->setItemIndex(value);
-        settings_.language = lan->itemIndex();
+        lan->setItemIndex(numberOf(value));
+        settings_.language = Language{lan->itemIndex()};
     };
     FormCreate();
 }
@@ -71,36 +71,36 @@ bool TFm_lang::reloadLanguage() {
 
 void TFm_lang::FormCreate() {
     if (reloadLanguage()) {
-        tipLanguage = lan->itemIndex();
+        tipLanguage = Language{lan->itemIndex()};
     }
 }
 
 void TFm_lang::lanClick() {
-    settings_.language = lan->itemIndex();
+    settings_.language = Language{lan->itemIndex()};
     applyCaptionSet(LanguageDialogTexts, settings_.language, *this);
-    tipLanguage = lan->itemIndex();
+    tipLanguage = Language{lan->itemIndex()};
 }
 
 void TFm_lang::OKClick() {
-    const int32_t language = settings_.language;
+    const Language language = settings_.language;
     followers_.refreshTrayTip();
     followers_.redrawDescription();
     followers_.applyMenuCaptions(language);
     requestClose();
     store_.storeSettings(kLanguageValues);
-    followers_.bringSkinToFront(language == 1);
+    followers_.bringSkinToFront(language == Language::English);
     followers_.applyDialogCaptions(language);
 }
 
 void TFm_lang::EscClick() {
     requestClose();
     if (reloadLanguage()) {
-        tipLanguage = lan->itemIndex();
+        tipLanguage = Language{lan->itemIndex()};
     }
 }
 
 void TFm_lang::FormHide() {
-    tipLanguage = lan->itemIndex();
+    tipLanguage = Language{lan->itemIndex()};
 }
 
 void TFm_lang::hideEvent(QHideEvent* event) {

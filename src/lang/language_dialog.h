@@ -23,11 +23,11 @@ class LanguageFollowers {
     // The description is drawn again in the language.
     virtual void redrawDescription() = 0;
     // The tray menu's items take the language's texts.
-    virtual void applyMenuCaptions(int32_t language) = 0;
+    virtual void applyMenuCaptions(Language language) = 0;
     // The main window shows the skin of a language.
     virtual void bringSkinToFront(bool english) = 0;
     // The picture dialog's, then the settings dialog's texts.
-    virtual void applyDialogCaptions(int32_t language) = 0;
+    virtual void applyDialogCaptions(Language language) = 0;
 
   protected:
     ~LanguageFollowers() = default;
@@ -53,7 +53,7 @@ class TFm_lang : public QDialog {
     QPushButton* OK = nullptr;
     QPushButton* Esc = nullptr;
     // The copy of the language that the tray tip reads.
-    int32_t tipLanguage = 1;
+    Language tipLanguage = Language::English;
 
   protected:
     void hideEvent(QHideEvent* event) override;

@@ -68,8 +68,8 @@ void Tf_rem::beginClick() {
 void Tf_rem::beginRest() {
     hide();
     parts_.restWindow.showDescription();
-    parts_.rest.cycleStep = 0;
-    parts_.rest.exerciseIndex = 0;
+    parts_.rest.cycleStep = CycleStep::Start;
+    parts_.rest.exerciseIndex = kFirstExercise;
     parts_.restWindow.restartAnimationWithDelay();
     parts_.store.reloadSettings(kReminderAgreeLoad);
     parts_.cycle.armExerciseTiming(CycleControl::Cue::With);
@@ -78,7 +78,7 @@ void Tf_rem::beginRest() {
 
 void Tf_rem::noClick() {
     auto& dialogs = parts_.dialogs;
-    const int32_t language = parts_.settings.language;
+    const Language language = parts_.settings.language;
     const MessageBoxTexts question = messageFor(kRefuseQuestion, language);
     const auto again = dialogs.messageBox(question.text, question.caption,
                                           platform::MsgButtons::OkCancel, platform::MsgIcon::None);
@@ -93,7 +93,7 @@ void Tf_rem::noClick() {
     const MessageBoxTexts warning = messageFor(kRefuseWarning, language);
     dialogs.messageBox(warning.text, warning.caption, platform::MsgButtons::Ok,
                        platform::MsgIcon::None);
-    parts_.rest.cycleStep = 0;
+    parts_.rest.cycleStep = CycleStep::Start;
     parts_.cycle.armWorkInterval(CycleControl::Fallback::Strict, CycleControl::Timer1Follows::No);
     hide();
 }

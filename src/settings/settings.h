@@ -6,9 +6,59 @@
 
 #include <QString>
 
+#include "lang/language.h"
 #include "platform/base/font_spec.h"
 
 namespace qv {
+
+// The named states below keep the numbers the store holds and the earlier
+// versions compared; a field may hold any other number (a hand-edited store),
+// which then matches none of the names, as before.
+
+// How a rest begins and moves on (the settings dialog's RG1, stored as "st").
+enum class StartMode : int32_t {
+    Neither = -1,  // no option chosen
+    Manual = 0,    // the user steps through the exercises
+    Automatic = 1  // the cycle timer steps through them and ends the rest
+};
+
+// Where the cycle timer Tim stands. 0..8 follow the rest's exercises: step n
+// times exercise n (0..7), and the step after the last one ends the rest.
+enum class CycleStep : int32_t {
+    StrictMinute = -5,  // strict mode: counting the minute before the prompt
+    PromptDue = -4,     // that minute is over: the prompt is (to be) shown
+    Start = 0,          // the work interval, or a rest's first exercise
+    LastExercise = 7,
+    RestOver = 8  // an automatic rest closes here
+};
+
+// RestState::exerciseIndex: exercises 0..7, then the relaxation picture.
+inline constexpr int32_t kFirstExercise = 0;
+inline constexpr int32_t kLastExercise = 7;
+inline constexpr int32_t kPictureStop = 8;
+
+// The number an enum field is stored and compared as.
+template <typename E>
+constexpr int32_t numberOf(E value) {
+    return static_cast<int32_t>(value);
+}
+
+// The step that times exercise `index`.
+constexpr CycleStep stepOfExercise(int32_t index) {
+    return CycleStep{index};
+}
+
+// The next step of a rest on the screen: the steps count on as numbers.
+constexpr CycleStep nextStep(CycleStep step) {
+    return CycleStep{numberOf(step) + 1};
+}
+
+// Whether the cycle timer, reaching `step` in a rest, times the exercise of
+// that number (1..7; the rest's start times exercise 0).
+constexpr bool timesExercise(CycleStep step) {
+    return numberOf(step) > numberOf(CycleStep::Start) &&
+           numberOf(step) <= numberOf(CycleStep::LastExercise);
+}
 
 // The live settings: one instance for the whole run, read at the moment of
 // use. The initial values are those the dialogs show when they are created;
@@ -18,17 +68,17 @@ struct Settings {
     std::array<int32_t, 8> exerciseSeconds{5, 5, 5, 30, 30, 5, 5, 5};
     bool soundOn = false;
     bool strictReminder = false;
-    int32_t startMode = 0;    // 0 manual, 1 automatic, -1 neither chosen
+    StartMode startMode = StartMode::Manual;
     int32_t pictureSize = 0;  // 0 picture window, 1 inside the main window, -1 neither
-    int32_t language = 1;     // 0 Russian, 1 English, -1 no selection
+    Language language = Language::English;
     platform::FontSpec font;  // the description font as the font dialog holds it
     bool autorun = false;
     bool fontPending = true;  // the description panel takes the font at its next paint
 
     // How a loaded language is applied: the language dialog selects it as a
     // click would. Until a dialog installs itself, the value is taken as is.
-    std::function<void(int32_t)> selectLanguage;
-    void setLanguage(int32_t value) {
+    std::function<void(Language)> selectLanguage;
+    void setLanguage(Language value) {
         if (selectLanguage) {
             selectLanguage(value);
         } else {
@@ -39,8 +89,8 @@ struct Settings {
 
 // The live state of the rest cycle. All fields are 0 at program load.
 struct RestState {
-    int32_t cycleStep = 0;
-    int32_t exerciseIndex = 0;
+    CycleStep cycleStep = CycleStep::Start;
+    int32_t exerciseIndex = kFirstExercise;  // 0..7 an exercise, kPictureStop the picture
     int32_t animCue = 0;
     int32_t animHold = 0;
     int32_t animStage = 0;

@@ -125,7 +125,7 @@ void TFm2::build() {
             [this](bool on) { parts_.settings.strictReminder = on; });
     connect(chbAutorun, &QCheckBox::toggled, this,
             [this](bool on) { parts_.settings.autorun = on; });
-    RG1->setOnClick([this] { parts_.settings.startMode = RG1->itemIndex(); });
+    RG1->setOnClick([this] { parts_.settings.startMode = StartMode{RG1->itemIndex()}; });
 }
 
 void TFm2::buildFields() {
@@ -208,7 +208,7 @@ void TFm2::showValues() {
     Sound->setChecked(s.soundOn);
     Rem->setChecked(s.strictReminder);
     chbAutorun->setChecked(s.autorun);
-    RG1->setItemIndex(s.startMode);
+    RG1->setItemIndex(numberOf(s.startMode));
 }
 
 void TFm2::say(const MessageText& message) {
@@ -222,9 +222,9 @@ void TFm2::FormCreate() {
     parts_.store.reloadSettings(kSettingsDialogLoad);
     parts_.settings.autorun = parts_.store.readAutorun();
     showValues();
-    if (parts_.rest.exerciseIndex != 8) {
+    if (parts_.rest.exerciseIndex != kPictureStop) {
         parts_.cycle.armExerciseTiming(CycleControl::Cue::Without);
-    } else if (parts_.settings.startMode == 0 && !parts_.settings.soundOn) {
+    } else if (parts_.settings.startMode == StartMode::Manual && !parts_.settings.soundOn) {
         parts_.cycle.pause();
     }
 }
@@ -266,7 +266,7 @@ void TFm2::openModal() {
     if (parts_.dialogs.modal().bringForward(*this)) {
         return;
     }
-    const int32_t language = parts_.settings.language;
+    const Language language = parts_.settings.language;
     parts_.windows.labelOtherWindows(language);
     applyCaptionSet(SettingsDialogTexts, language, *this);
     showValues();
@@ -393,12 +393,12 @@ void TFm2::rearmDuringRest() {
         return;
     }
     const Settings& s = parts_.settings;
-    if (parts_.rest.exerciseIndex != 7) {
+    if (parts_.rest.exerciseIndex != kLastExercise) {
         parts_.cycle.armExerciseTiming(CycleControl::Cue::With);
-        if (s.startMode == 1 || s.soundOn) {
-            parts_.rest.cycleStep = parts_.rest.exerciseIndex;
+        if (s.startMode == StartMode::Automatic || s.soundOn) {
+            parts_.rest.cycleStep = stepOfExercise(parts_.rest.exerciseIndex);
         }
-    } else if (s.startMode == 0 && !s.soundOn) {
+    } else if (s.startMode == StartMode::Manual && !s.soundOn) {
         parts_.cycle.pause();
     }
 }

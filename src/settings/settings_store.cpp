@@ -149,14 +149,14 @@ bool SettingsStore::loadValue(const RegKey& key, const StoredValue& row) {
             if (row.type == StoreType::Boolean) {
                 *std::get<bool*>(field) = number != 0;
             } else {
-                *std::get<int32_t*>(field) = number;
+                setNumber(field, number);
             }
             break;
         case LoadRule::ClampOption:
-            *std::get<int32_t*>(field) = std::clamp(number, -1, 1);
+            setNumber(field, std::clamp(number, -1, 1));
             break;
         case LoadRule::Language:
-            settings_.setLanguage(std::clamp(number, -1, 1));
+            settings_.setLanguage(Language{std::clamp(number, -1, 1)});
             break;
         case LoadRule::Charset:
             *std::get<int32_t*>(field) = number & 0xff;
@@ -176,7 +176,7 @@ RegValue SettingsStore::storedForm(const StoredValue& row) {
     const FieldRef field = row.field(settings_);
     switch (row.type) {
         case StoreType::Integer:
-            return RegValue::fromDword(*std::get<int32_t*>(field));
+            return RegValue::fromDword(numberIn(field));
         case StoreType::Boolean:
             return RegValue::fromDword(*std::get<bool*>(field) ? 1 : 0);
         case StoreType::String:

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "lang/language.h"
+
 namespace qv {
 
 // What the settings dialog needs of the program's other windows; the
@@ -15,7 +17,7 @@ class SettingsWindows {
     // The description is drawn again (a new font, the dialog closed).
     virtual void redrawDescription() = 0;
     // The prompt and the picture dialog take the dialog's language.
-    virtual void labelOtherWindows(int32_t language) = 0;
+    virtual void labelOtherWindows(Language language) = 0;
     virtual void openLanguageDialog() = 0;
     virtual void showPictureDialog() = 0;
 

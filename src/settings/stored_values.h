@@ -26,9 +26,14 @@ enum class LoadRule {
     StyleFlag,    // true sets the flag; false leaves it (Charset cleared it)
 };
 
-// The live field a stored value belongs to.
-using FieldRef = std::variant<int32_t*, bool*, QString*>;
+// The live field a stored value belongs to. The named states are Integer
+// values: they are stored and loaded as their numbers, any number as it is.
+using FieldRef = std::variant<int32_t*, StartMode*, Language*, bool*, QString*>;
 using FieldAccessor = FieldRef (*)(Settings&);
+
+// The number an Integer field holds, and its assignment.
+int32_t numberIn(const FieldRef& field);
+void setNumber(const FieldRef& field, int32_t number);
 
 struct StoredValue {
     std::string_view name;

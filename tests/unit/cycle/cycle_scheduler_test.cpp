@@ -51,7 +51,7 @@ class FakeWindows final : public CycleWindows {
         log_.add("close rest");
         cycle->pause();
         onScreen = false;
-        rest_.cycleStep = 0;
+        rest_.cycleStep = CycleStep::Start;
         cycle->armWorkInterval(Fallback::Strict, Follows::Yes);
     }
     void showPrompt() override { log_.add("prompt"); }
@@ -97,13 +97,13 @@ struct CycleCase {
     std::array<int32_t, 8> seconds = kSeconds;
     bool sound = false;
     bool strict = false;
-    int32_t startMode = 0;
+    StartMode startMode = StartMode::Manual;
     bool onScreen = false;
     std::function<void(CycleControl&)> arm;
     int64_t runFor = 0;
     Lines events;
     int32_t countdownAfter = 0;
-    int32_t stepAfter = 0;
+    CycleStep stepAfter = CycleStep::Start;
     int32_t exerciseAfter = 0;
     bool onScreenAfter = false;
 };
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .runFor = 600000,
                   .events = {"0 blink after 60000", "60000 cue: snotify", "120000 prompt"},
                   .countdownAfter = 0,
-                  .stepAfter = -4},
+                  .stepAfter = CycleStep::PromptDue},
         // A zero interval in strict mode becomes the reminder minute at once.
         CycleCase{.name = "ZeroIntervalStrictIsTheReminderMinute",
                   .intervalMinutes = 0,
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .runFor = 600000,
                   .events = {"0 blink after 60000", "60000 prompt"},
                   .countdownAfter = 0,
-                  .stepAfter = -4},
+                  .stepAfter = CycleStep::PromptDue},
         CycleCase{.name = "ZeroIntervalWithoutFallbackStaysStopped",
                   .intervalMinutes = 0,
                   .strict = true,
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .arm = exercises(Cue::With),
                   .runFor = 600000,
                   .events = with({"0 cue: snext"}, nextCues()),
-                  .stepAfter = 8,
+                  .stepAfter = CycleStep::RestOver,
                   .onScreenAfter = true},
         CycleCase{.name = "ManualStartWithoutSoundCountsNothing",
                   .onScreen = true,
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Automatic start: the cycle steps through the exercises and closes
         // the rest at step 8, the work interval following.
         CycleCase{.name = "AutomaticStartStepsAndClosesAtStep8",
-                  .startMode = 1,
+                  .startMode = StartMode::Automatic,
                   .onScreen = true,
                   .arm = exercises(Cue::With),
                   .runFor = kRestEnd,
@@ -246,36 +246,36 @@ INSTANTIATE_TEST_SUITE_P(
                   .exerciseAfter = 7},
         CycleCase{.name = "AutomaticStartWithCuesArmedSilently",
                   .sound = true,
-                  .startMode = 1,
+                  .startMode = StartMode::Automatic,
                   .onScreen = true,
                   .arm = exercises(Cue::Without),
                   .runFor = 5000,
                   .events = {"5000 redraw", "5000 cue: snext"},
                   .countdownAfter = 6000,
-                  .stepAfter = 1,
+                  .stepAfter = CycleStep{1},
                   .exerciseAfter = 1,
                   .onScreenAfter = true},
         // Neither mode chosen: timed for the cues, but neither stepped nor closed.
         CycleCase{.name = "NoStartModeChosenNeverCloses",
                   .sound = true,
-                  .startMode = -1,
+                  .startMode = StartMode::Neither,
                   .onScreen = true,
                   .arm = exercises(Cue::Without),
                   .runFor = 600000,
                   .events = nextCues(),
-                  .stepAfter = 8,
+                  .stepAfter = CycleStep::RestOver,
                   .onScreenAfter = true},
         // A zero duration passes in a millisecond, without a cue.
         CycleCase{.name = "ZeroDurationPassesAtOnce",
                   .seconds = {0, 0, 7, 8, 9, 10, 11, 12},
                   .sound = true,
-                  .startMode = 1,
+                  .startMode = StartMode::Automatic,
                   .onScreen = true,
                   .arm = exercises(Cue::With),
                   .runFor = 2,
                   .events = {"1 redraw", "2 redraw", "2 cue: snext"},
                   .countdownAfter = 7000,
-                  .stepAfter = 2,
+                  .stepAfter = CycleStep{2},
                   .exerciseAfter = 2,
                   .onScreenAfter = true},
         // Paused after arming: nothing is due.
@@ -295,13 +295,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Cycle, TicksRunAsHandlersAndTheLastExerciseStartIsKept) {
     Rig rig;
     rig.settings.exerciseSeconds = kSeconds;
-    rig.settings.startMode = 1;
+    rig.settings.startMode = StartMode::Automatic;
     rig.windows.onScreen = true;
     rig.cycle.enable();
     rig.cycle.armExerciseTiming(Cue::Without);
     rig.clock.advance(kRestEnd - 12000);  // exercise 7 begins
     EXPECT_EQ(rig.handlers.entered, 7);
-    EXPECT_EQ(rig.rest.cycleStep, 7);
+    EXPECT_EQ(rig.rest.cycleStep, CycleStep::LastExercise);
     const double startedAt = rig.clock.timeOfDay();
     EXPECT_DOUBLE_EQ(rig.rest.finalStepStartedAt, startedAt);
     rig.clock.advance(12000);

@@ -125,10 +125,10 @@ TEST(AnimationPort, HandsTheDisplayToThePanelOfTheLanguage) {
     QWidget english;
     r.windows.russian = &russian;
     r.windows.english = &english;
-    r.settings.language = 0;
+    r.settings.language = Language::Russian;
     r.animation.handDisplayToCurrentLanguage();
     EXPECT_EQ(r.device.display(), &russian);
-    r.settings.language = 1;
+    r.settings.language = Language::English;
     r.animation.handDisplayToCurrentLanguage();
     EXPECT_EQ(r.device.display(), &english);
 }

@@ -151,8 +151,9 @@ class OkWrite : public HiveWrite, public ::testing::WithParamInterface<OkCase> {
         s.intervalMinutes = 45;
         s.exerciseSeconds = {1, 2, 3, 4, 5, 6, 7, 8};
         s.soundOn = s.strictReminder = true;
-        s.startMode = s.pictureSize = 1;
-        s.language = 0;
+        s.startMode = qv::StartMode::Automatic;
+        s.pictureSize = 1;
+        s.language = qv::Language::Russian;
         s.font = {QStringLiteral("Arial"), 9, 204, true, true, true, true, 0xff};
     }
 };

@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -57,12 +58,12 @@ std::string describe(const Settings& s) {
     for (int32_t e : s.exerciseSeconds) {
         out << e << ',';
     }
-    out << " sound=" << s.soundOn << " strict=" << s.strictReminder << " start=" << s.startMode
-        << " picture=" << s.pictureSize << " language=" << s.language << " font=\""
-        << s.font.name.toStdString() << "\" " << s.font.sizePt << "pt charset=" << s.font.charset
-        << " b" << s.font.bold << " i" << s.font.italic << " u" << s.font.underline << " s"
-        << s.font.strikeOut << " color=" << s.font.color << " autorun=" << s.autorun
-        << " pending=" << s.fontPending;
+    out << " sound=" << s.soundOn << " strict=" << s.strictReminder
+        << " start=" << qv::numberOf(s.startMode) << " picture=" << s.pictureSize
+        << " language=" << qv::numberOf(s.language) << " font=\"" << s.font.name.toStdString()
+        << "\" " << s.font.sizePt << "pt charset=" << s.font.charset << " b" << s.font.bold << " i"
+        << s.font.italic << " u" << s.font.underline << " s" << s.font.strikeOut
+        << " color=" << s.font.color << " autorun=" << s.autorun << " pending=" << s.fontPending;
     return out.str();
 }
 
@@ -106,8 +107,8 @@ class Store : public ::testing::Test, public qv::test::RegistryFixture {
     std::vector<int32_t> selected;  // what the language hook was given
 
     Store() {
-        settings.selectLanguage = [this](int32_t v) {
-            selected.push_back(v);
+        settings.selectLanguage = [this](qv::Language v) {
+            selected.push_back(qv::numberOf(v));
             settings.language = v;
         };
     }
@@ -170,7 +171,7 @@ void loadedDurations(Settings& s) {
 void loadedModes(Settings& s) {
     loadedDurations(s);
     s.soundOn = true;  // 7 is true
-    s.startMode = 1;
+    s.startMode = qv::StartMode::Automatic;
     s.strictReminder = true;
 }
 void loadedFontTo(Settings& s, const char* last) {
@@ -302,8 +303,9 @@ TEST_P(StoreClamp, LoadedChoice) {
               QByteArray::number(static_cast<uint32_t>(c.stored), 16).rightJustified(8, '0')}}));
     auto reg = registry();
     SettingsStore(*reg, settings, kExe).reloadSettings({c.name});
-    const std::map<std::string, int32_t> got = {
-        {"st", settings.startMode}, {"size_pic", settings.pictureSize}, {"l", settings.language}};
+    const std::map<std::string, int32_t> got = {{"st", qv::numberOf(settings.startMode)},
+                                                {"size_pic", settings.pictureSize},
+                                                {"l", qv::numberOf(settings.language)}};
     EXPECT_EQ(got.at(c.name), c.expected);
     EXPECT_EQ(selected, std::string(c.name) == "l" ? std::vector<int32_t>{c.expected}
                                                    : std::vector<int32_t>{});
@@ -319,6 +321,34 @@ INSTANTIATE_TEST_SUITE_P(Values, StoreClamp,
                                     (info.param.stored < 0 ? "minus" : "") +
                                     std::to_string(std::abs(info.param.stored));
                          });
+
+// The choices live as named states but go back to the file as the numbers
+// they came from: every number a load keeps is stored unchanged, and one out
+// of range (a hand-edited file) as the clamped number the load kept.
+TEST_F(Store, ChoicesGoBackAsTheNumbersLoaded) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const struct {
+        int32_t stored;
+        int32_t written;
+    } cases[] = {{kMin, -1}, {-7, -1}, {-1, -1}, {0, 0}, {1, 1}, {5, 1}, {kMax, 1}};
+    for (const char* name : {"st", "l", "size_pic"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(c.stored));
+            const auto dword = [](int32_t n) {
+                return QByteArray("dword:") +
+                       QByteArray::number(static_cast<uint32_t>(n), 16).rightJustified(8, '0');
+            };
+            writeValues(storedValues({{name, dword(c.stored)}}));
+            auto reg = registry();
+            SettingsStore store(*reg, settings, kExe);
+            store.reloadSettings({name});
+            store.storeSettings({name});
+            EXPECT_TRUE(readHive().contains("\"" + QByteArray(name) + "\"=" + dword(c.written)))
+                << readHive().toStdString();
+        }
+    }
+}
 
 // A first run writes the 22 defaults; the dialogs' loads then hold them.
 TEST_F(Store, FirstRunWritesTheDefaultsAndLoadsThem) {
@@ -360,8 +390,8 @@ TEST_F(Store, MissingKeyLoadsNothing) {
 TEST_F(Store, StoreWritesTheNamedValuesInOrder) {
     settings.intervalMinutes = 45;
     settings.soundOn = true;
-    settings.startMode = -1;
-    settings.language = 0;
+    settings.startMode = qv::StartMode::Neither;
+    settings.language = qv::Language::Russian;
     settings.font.name = QString(40, u'W');
     settings.font.bold = true;
     auto reg = registry();

@@ -160,20 +160,21 @@ TEST(CaptionSets, RulesPickTheColumnFromTheLanguageValue) {
     for (const Case c : {Case{-1, true, false}, Case{0, false, false}, Case{1, true, true},
                          Case{5, true, false}}) {
         SCOPED_TRACE(c.language);
-        EXPECT_EQ(picksEnglish(LanguageRule::EnglishUnlessZero, c.language), c.unlessZero);
-        EXPECT_EQ(picksEnglish(LanguageRule::EnglishOnlyOne, c.language), c.onlyOne);
-        EXPECT_FALSE(picksEnglish(LanguageRule::RussianAlways, c.language));
+        EXPECT_EQ(picksEnglish(LanguageRule::EnglishUnlessZero, Language{c.language}),
+                  c.unlessZero);
+        EXPECT_EQ(picksEnglish(LanguageRule::EnglishOnlyOne, Language{c.language}), c.onlyOne);
+        EXPECT_FALSE(picksEnglish(LanguageRule::RussianAlways, Language{c.language}));
         const TextEntry& start = MenuTexts.entries.front();
-        EXPECT_EQ(entryText(MenuTexts, start, c.language),
+        EXPECT_EQ(entryText(MenuTexts, start, Language{c.language}),
                   c.unlessZero ? u("Start") : u("Запустить"));
         const TextEntry& esc = LanguageDialogTexts.entries.front();
-        EXPECT_EQ(entryText(LanguageDialogTexts, esc, c.language),
+        EXPECT_EQ(entryText(LanguageDialogTexts, esc, Language{c.language}),
                   c.onlyOne ? u("Cancel") : u("Отмена"));
-        EXPECT_EQ(trayTip(c.language),
+        EXPECT_EQ(trayTip(Language{c.language}),
                   c.unlessZero ? u("The rest for the eyes") : u("Отдых для глаз."));
     }
-    EXPECT_LE(trayTip(0).size(), 63);
-    EXPECT_LE(trayTip(1).size(), 63);
+    EXPECT_LE(trayTip(Language::Russian).size(), 63);
+    EXPECT_LE(trayTip(Language::English).size(), 63);
 }
 
 TEST(MessageTexts, TextCaptionAndRuleOfEveryBox) {
@@ -210,8 +211,8 @@ TEST(MessageTexts, TextCaptionAndRuleOfEveryBox) {
         SCOPED_TRACE(c.russian.toStdString());
         EXPECT_EQ(c.message->rule, c.rule);
         for (int32_t language : {-1, 0, 1, 5}) {
-            const MessageBoxTexts got = messageFor(*c.message, language);
-            const bool english = picksEnglish(c.rule, language);
+            const MessageBoxTexts got = messageFor(*c.message, Language{language});
+            const bool english = picksEnglish(c.rule, Language{language});
             EXPECT_EQ(got.text, english ? c.english : c.russian);
             EXPECT_EQ(got.caption, english ? enCaption : ruCaption);
             EXPECT_TRUE(representableInCp1251(got.text));

@@ -28,7 +28,7 @@ constexpr Opening kOpenings[kExerciseCount] = {
 TEST(ExerciseTexts, EveryTextKeepsItsShape) {
     for (int i = 0; i < kExerciseCount; ++i) {
         for (int32_t language : {0, 1}) {
-            const QString text = exerciseText(language, i);
+            const QString text = exerciseText(Language{language}, i);
             SCOPED_TRACE(text.toStdString());
             const QString opening =
                 QString::fromUtf8(language == 0 ? kOpenings[i].russian : kOpenings[i].english);
@@ -63,21 +63,22 @@ TEST(ExerciseTexts, CarryTheirCounts) {
         {7, 1, "10 to 20 seconds"},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(exerciseText(c.language, c.index).contains(QString::fromUtf8(c.mustContain)))
+        EXPECT_TRUE(
+            exerciseText(Language{c.language}, c.index).contains(QString::fromUtf8(c.mustContain)))
             << c.index << " " << c.mustContain;
     }
-    EXPECT_FALSE(exerciseText(0, 3).contains(QLatin1String("60")));
+    EXPECT_FALSE(exerciseText(Language::Russian, 3).contains(QLatin1String("60")));
 }
 
 TEST(ExerciseTexts, LanguageAndIndexOutsideTheTables) {
     // Every language value but 0 is English.
     for (int32_t language : {-1, 1, 5}) {
-        EXPECT_EQ(exerciseText(language, 0), exerciseText(1, 0));
+        EXPECT_EQ(exerciseText(Language{language}, 0), exerciseText(Language::English, 0));
     }
-    EXPECT_NE(exerciseText(0, 0), exerciseText(1, 0));
+    EXPECT_NE(exerciseText(Language::Russian, 0), exerciseText(Language::English, 0));
     for (int32_t index : {-1, 8, 9, 1000}) {
-        EXPECT_TRUE(exerciseText(0, index).isEmpty());
-        EXPECT_TRUE(exerciseText(1, index).isEmpty());
+        EXPECT_TRUE(exerciseText(Language::Russian, index).isEmpty());
+        EXPECT_TRUE(exerciseText(Language::English, index).isEmpty());
     }
 }
 

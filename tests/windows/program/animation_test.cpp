@@ -339,10 +339,11 @@ std::string stateOf(AnimatedProgram& a) {
     const platform::Timer& face = a.p.app->animation().t_face();
     const platform::Timer& tim = a.p.Tim();
     std::ostringstream s;
-    s << a.p.clock.elapsed() << ": exercise " << r.exerciseIndex << " step " << r.cycleStep
-      << " cue " << r.animCue << " hold " << r.animHold << " stage " << r.animStage << " t_face "
-      << face.interval() << " due " << (face.running() ? face.countdown().due : -1) << " frame "
-      << a.device.currentFrame() << (a.device.isPlaying() ? " playing" : "") << " Tim due "
+    s << a.p.clock.elapsed() << ": exercise " << r.exerciseIndex << " step "
+      << numberOf(r.cycleStep) << " cue " << r.animCue << " hold " << r.animHold << " stage "
+      << r.animStage << " t_face " << face.interval() << " due "
+      << (face.running() ? face.countdown().due : -1) << " frame " << a.device.currentFrame()
+      << (a.device.isPlaying() ? " playing" : "") << " Tim due "
       << (tim.running() ? tim.countdown().due : -1) << " shown " << a.p.fm().isVisible();
     return s.str();
 }

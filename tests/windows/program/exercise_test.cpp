@@ -31,7 +31,7 @@ DescriptionBox& box(Program& p, int32_t language) {
 }
 
 void switchLanguage(Program& p, int32_t language) {
-    p.settings().language = language;
+    p.settings().language = Language{language};
     p.fm().bringSkinToFront(language != 0);
 }
 
@@ -42,7 +42,7 @@ QImage shownInBox(Program& p) {
 
 // The same place with the current language's box hidden: the skin alone.
 QImage skinBehindBox(Program& p, QRect area = kBoxInWindow) {
-    QWidget& b = box(p, p.settings().language);
+    QWidget& b = box(p, numberOf(p.settings().language));
     const bool hidden = b.isHidden();
     b.hide();
     const QImage image = p.fm().grab(area).toImage();
@@ -52,7 +52,7 @@ QImage skinBehindBox(Program& p, QRect area = kBoxInWindow) {
 
 // The skin with a text drawn over it as the box of the current language draws it.
 QImage skinWithText(Program& p, const QString& text) {
-    const DescriptionBox& b = box(p, p.settings().language);
+    const DescriptionBox& b = box(p, numberOf(p.settings().language));
     QImage image = skinBehindBox(p);
     QPainter painter(&image);
     painter.setFont(b.boxFont);
@@ -119,7 +119,7 @@ TEST_P(StartClick, StepsAsTheModeSays) {
         Program p;
         startRest(p, {{"st", c.startMode}, {"l", language}});
         p.rest().exerciseIndex = c.index;
-        p.rest().cycleStep = c.cycleStep;
+        p.rest().cycleStep = CycleStep{c.cycleStep};
         const QImage before = shownInBox(p);
 
         clickOn(hotSpot(p, language == 0 ? "St_small_k" : "st_big_k_en"));
@@ -128,7 +128,8 @@ TEST_P(StartClick, StepsAsTheModeSays) {
         EXPECT_FALSE(box(p, 1 - language).isHidden());
         EXPECT_EQ(p.app->Form1().isVisible(), c.pictureUp);
         if (c.textShown) {
-            EXPECT_EQ(shownInBox(p), skinWithText(p, exerciseText(language, c.indexAfter)));
+            EXPECT_EQ(shownInBox(p),
+                      skinWithText(p, exerciseText(Language{language}, c.indexAfter)));
         } else if (c.boxShown) {
             EXPECT_EQ(shownInBox(p), skinBehindBox(p));
         }
@@ -161,11 +162,11 @@ TEST(StartClick, ManualRestStepsThroughAllEightWithEitherHotSpot) {
         SCOPED_TRACE(language);
         Program p;
         startRest(p, {{"l", language}});
-        EXPECT_EQ(shownInBox(p), skinWithText(p, exerciseText(language, 0)));
+        EXPECT_EQ(shownInBox(p), skinWithText(p, exerciseText(Language{language}, 0)));
         for (int32_t n = 1; n <= 7; ++n) {
             clickOn(hotSpot(p, n % 2 != 0 ? startWord(language) : startArrow(language)));
             EXPECT_EQ(p.rest().exerciseIndex, n);
-            EXPECT_EQ(shownInBox(p), skinWithText(p, exerciseText(language, n)));
+            EXPECT_EQ(shownInBox(p), skinWithText(p, exerciseText(Language{language}, n)));
         }
         clickOn(hotSpot(p, startArrow(language)));
         EXPECT_EQ(p.rest().exerciseIndex, 8);
@@ -321,7 +322,7 @@ TEST(DescriptionBox, PendingFontGoesToTheCurrentLanguagesBoxOnly) {
     // The English box keeps the font it had.
     EXPECT_EQ(box(p, 1).boxColor, QColor(0, 0, 0));
     EXPECT_FALSE(box(p, 1).boxFont.bold());
-    EXPECT_EQ(shownInBox(p), skinWithText(p, exerciseText(0, 0)));
+    EXPECT_EQ(shownInBox(p), skinWithText(p, exerciseText(Language::Russian, 0)));
 }
 
 // What a paint draws, by language and exerciseIndex; the video display goes
@@ -344,7 +345,7 @@ TEST_P(BoxPaint, DrawsOnlyTheEightTextsAndHandsTheDisplayOver) {
     p.app->description().requestRedraw();
     EXPECT_EQ(p.media.display(), c.language == 0 ? p.fm().pan : p.fm().pan_en);
     if (c.text) {
-        EXPECT_EQ(shownInBox(p), skinWithText(p, exerciseText(c.language, c.index)));
+        EXPECT_EQ(shownInBox(p), skinWithText(p, exerciseText(Language{c.language}, c.index)));
     } else {
         EXPECT_EQ(shownInBox(p), skinBehindBox(p));
     }
@@ -368,7 +369,8 @@ TEST(DescriptionBox, TextLongerThanTheBoxIsCutAtItsLowerEdge) {
     p.settings().fontPending = true;
     p.app->description().requestRedraw();
     const QFontMetrics metrics(box(p, 1).boxFont);
-    ASSERT_GT(wrapWords(metrics, kTextRect.width(), exerciseText(1, 0)).size() * metrics.height(),
+    ASSERT_GT(wrapWords(metrics, kTextRect.width(), exerciseText(Language::English, 0)).size() *
+                  metrics.height(),
               2 * kBoxInWindow.height());
 
     // Text reaches the box's last rows, and nothing lies below the box.

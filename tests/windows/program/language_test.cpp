@@ -136,8 +136,8 @@ TEST_P(LanguageAtStart, DialogShowsTheStoredChoice) {
     }
     startAndSettle(p);
     expectLook(p, c.look);
-    EXPECT_EQ(p.app->Fm_lang().tipLanguage, c.tipLanguage);
-    EXPECT_EQ(p.settings().language, c.look.selection);
+    EXPECT_EQ(p.app->Fm_lang().tipLanguage, Language{c.tipLanguage});
+    EXPECT_EQ(p.settings().language, Language{c.look.selection});
     EXPECT_FALSE(p.app->Fm_lang().isVisible());
     // Creation only reads: a first run stores 1, the others keep what was there.
     EXPECT_EQ(storedLanguage(p), c.firstRun ? std::optional<int32_t>(1) : c.stored);
@@ -218,7 +218,7 @@ TEST_P(LanguageChoice, OkStoresAndRelabelsCancelRestores) {
         before = labels(p);
         for (int item : c.clicks) {
             choose(d, item);
-            tipsWhileOpen.push_back(d.tipLanguage);
+            tipsWhileOpen.push_back(numberOf(d.tipLanguage));
         }
         (c.ok ? d.OK : d.Esc)->click();
         EXPECT_FALSE(d.isVisible());
@@ -226,11 +226,11 @@ TEST_P(LanguageChoice, OkStoresAndRelabelsCancelRestores) {
     for (size_t i = 0; i < c.clicks.size(); ++i) {
         EXPECT_EQ(tipsWhileOpen[i], c.clicks[i]) << "a click sets the tip's copy at once";
     }
-    EXPECT_EQ(p.settings().language, c.language);
+    EXPECT_EQ(p.settings().language, Language{c.language});
     EXPECT_EQ(storedLanguage(p), c.storedAfter);
     EXPECT_EQ(writes, c.writes);
     expectLook(p, c.look);
-    EXPECT_EQ(p.app->Fm_lang().tipLanguage, c.tipLanguage);
+    EXPECT_EQ(p.app->Fm_lang().tipLanguage, Language{c.tipLanguage});
 
     int modifies = 0;
     for (const auto& s : p.tray.sent) {
@@ -276,9 +276,9 @@ TEST(LanguageChoice, CancelWithNothingStoredKeepsTheChoice) {
         choose(d, 0);
         d.Esc->click();
     });
-    EXPECT_EQ(p.settings().language, 0);
+    EXPECT_EQ(p.settings().language, Language::Russian);
     expectLook(p, kRussianLook);
-    EXPECT_EQ(p.app->Fm_lang().tipLanguage, 0);
+    EXPECT_EQ(p.app->Fm_lang().tipLanguage, Language::Russian);
     EXPECT_EQ(storedLanguage(p), std::nullopt);
     EXPECT_EQ(p.fm().pokaz->text(), QStringLiteral("Start"));
 }
@@ -303,7 +303,7 @@ TEST(LanguageChoice, OnlyTheButtonsCloseTheDialog) {
         EXPECT_EQ(d.lan->itemIndex(), 0);
         d.Esc->click();
     });
-    EXPECT_EQ(p.settings().language, 1);
+    EXPECT_EQ(p.settings().language, Language::English);
 }
 
 // The settings dialog stays on top of other windows; the language dialog is
@@ -341,7 +341,7 @@ TEST(LanguageChoice, FailedStoreLeavesSkinAndDialogTexts) {
     EXPECT_EQ(p.dialogs.boxes[0].text, QStringLiteral("Failed to set data for 'l'"));
     EXPECT_TRUE(dialogUpDuringBox);
     EXPECT_EQ(storedLanguage(p), 1);
-    EXPECT_EQ(p.app->Fm_lang().tipLanguage, 0);
+    EXPECT_EQ(p.app->Fm_lang().tipLanguage, Language::Russian);
     expectLabels(labels(p), {QStringLiteral("Запустить"), QStringLiteral("Tuning"),
                              QStringLiteral("Choice of the language..."), QStringLiteral("Image"),
                              p.app->f_rem().windowTitle(), true});
@@ -358,7 +358,7 @@ TEST(LanguageChoice, NoSelectionConfirmed) {
     EXPECT_EQ(p.tray.shownTip, QStringLiteral("The rest for the eyes"));
     inLanguageDialog(p, [](TFm_lang& d) { d.OK->click(); });
     EXPECT_EQ(storedLanguage(p), -1);
-    EXPECT_EQ(p.app->Fm_lang().tipLanguage, -1);
+    EXPECT_EQ(p.app->Fm_lang().tipLanguage, Language::Unselected);
     expectLabels(labels(p), {QStringLiteral("Start"), QStringLiteral("Tuning"),
                              QStringLiteral("Choice of the language..."), QStringLiteral("Image"),
                              p.app->f_rem().windowTitle(), false});
@@ -404,7 +404,7 @@ TEST(LanguageWhileOpen, TipAndPromptTakeTheUncommittedChoice) {
     ASSERT_TRUE(p.app->f_rem().isVisible());
     EXPECT_EQ(p.app->f_rem().windowTitle(), QStringLiteral("Береги глаза"));
     EXPECT_EQ(p.app->f_rem().no->text(), QStringLiteral("Не хочу!"));
-    EXPECT_EQ(p.settings().language, 1);
+    EXPECT_EQ(p.settings().language, Language::English);
     p.clock.advance(1000);  // the next blink tick: the restored language
     EXPECT_EQ(p.tray.shownTip, QStringLiteral("The rest for the eyes"));
 }
@@ -428,13 +428,13 @@ TEST_P(LanguageReload, TrayStartSelectsTheStoredLanguage) {
     startAndSettle(p);
     p.storeBeforeStart({{"l", c.storedLater}});  // changed behind the program's back
     p.fm().pokazClick();
-    EXPECT_EQ(p.settings().language, c.language);
+    EXPECT_EQ(p.settings().language, Language{c.language});
     EXPECT_EQ(p.app->Fm_lang().lan->itemIndex(), c.language);
-    EXPECT_EQ(p.app->Fm_lang().tipLanguage, c.tipLanguage);
+    EXPECT_EQ(p.app->Fm_lang().tipLanguage, Language{c.tipLanguage});
     expectLook(p, withSelection(c.russianTexts ? kRussianLook : kEnglishLook, c.language));
     EXPECT_EQ(p.fm().englishSkinInFront(), c.language != 0);
     inLanguageDialog(p, [](TFm_lang& d) { d.Esc->click(); });
-    EXPECT_EQ(p.app->Fm_lang().tipLanguage, c.language);
+    EXPECT_EQ(p.app->Fm_lang().tipLanguage, Language{c.language});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LanguageReload,

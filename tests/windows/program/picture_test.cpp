@@ -58,7 +58,7 @@ void clickThroughWindow(QWidget* target) {
 }
 
 void clickStart(Program& p) {
-    const char* name = p.settings().language == 0 ? "St_big_k" : "st_big_k_en";
+    const char* name = p.settings().language == Language::Russian ? "St_big_k" : "st_big_k_en";
     clickOn(p.fm().findChild<HotSpot*>(QString::fromLatin1(name)));
 }
 
@@ -219,7 +219,7 @@ TEST(PictureWindow, AutomaticRestClosesAfterTheRestOfTheLastExercise) {
                   {"e8", 1},
                   {"e9", 30}});
     p.clock.advance(7000);
-    ASSERT_EQ(p.rest().cycleStep, 7);
+    ASSERT_EQ(p.rest().cycleStep, CycleStep::LastExercise);
     ASSERT_EQ(p.tim(), 30000);
     p.clock.advance(12700);
     clickStart(p);
@@ -244,7 +244,7 @@ TEST(PictureWindow, AutomaticRestClosesAfterTheRestOfTheLastExercise) {
     // The close operation ran again: the work interval counts from here.
     EXPECT_EQ(p.tim(), kThirtyMinutes);
     p.clock.advance(kThirtyMinutes - 1);
-    EXPECT_EQ(p.rest().cycleStep, 0);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep::Start);
 }
 
 struct TimingCase {

@@ -120,7 +120,7 @@ Outcome outcome(Program& p) {
     const auto& tFace = p.app->animation().t_face();
     return {p.app->f_rem().isVisible(),
             p.fm().isVisible(),
-            r.cycleStep,
+            numberOf(r.cycleStep),
             r.exerciseIndex,
             r.animCue,
             r.animHold,
@@ -224,7 +224,7 @@ TEST(PromptWindow, InsistsThroughCloseRequests) {
     EXPECT_FALSE(prompt.close());
 
     EXPECT_TRUE(prompt.isVisible());
-    EXPECT_EQ(p.rest().cycleStep, -4);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep::PromptDue);
     EXPECT_EQ(p.tim(), 0);
     EXPECT_TRUE(p.dialogs.boxes.empty());
     p.clock.advance(10 * kMinute);
@@ -264,21 +264,21 @@ TEST_P(StrictRoad, FromTheIntervalToTheFirstExercise) {
     p.events();
 
     p.clock.advance(kMinute);  // to 61000: the interval's end
-    EXPECT_EQ(p.rest().cycleStep, -5);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep::StrictMinute);
     EXPECT_EQ(p.tim(), kMinute);
     EXPECT_FALSE(p.app->f_rem().isVisible());
     p.clock.advance(kMinute);  // to 121000: the prompt
     Tf_rem& prompt = p.app->f_rem();
     ASSERT_TRUE(prompt.isVisible());
     expectTexts(prompt, *c.texts);
-    EXPECT_EQ(p.rest().cycleStep, -4);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep::PromptDue);
     EXPECT_EQ(p.tim(), 0);
     EXPECT_FALSE(p.fm().isVisible());
 
     // Nothing times out while it waits; only the icon blinks.
     p.clock.advance(30 * kMinute);
     EXPECT_TRUE(prompt.isVisible());
-    EXPECT_EQ(p.rest().cycleStep, -4);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep::PromptDue);
     EXPECT_EQ(p.timer1(), 1000);
 
     // The last rest ended on the in-frame picture of both skins.
@@ -295,7 +295,7 @@ TEST_P(StrictRoad, FromTheIntervalToTheFirstExercise) {
     EXPECT_EQ(only(p.events(), "cue"), c.cues);
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_TRUE(fm.isVisible());
-    EXPECT_EQ(p.rest().cycleStep, 0);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep::Start);
     EXPECT_EQ(p.rest().exerciseIndex, 0);
     EXPECT_EQ(p.rest().animCue, 0);
     EXPECT_EQ(p.media.opens, opensBefore + 2);  // the prompt's restart, then the show's
@@ -383,7 +383,7 @@ struct RefusalCase {
     const char* questionCaption;
     const char* warning;
     const char* warningCaption;
-    int32_t cycleStep;          // after the refusal
+    CycleStep cycleStep;        // after the refusal
     bool cueAtTheIntervalsEnd;  // "snotify", sound being on
 };
 
@@ -401,7 +401,7 @@ TEST_P(Refusal, WarnsAndStartsTheNextIntervalWhileTheIconBlinks) {
     struct Seen {
         bool promptShown;
         bool mainShown;
-        int32_t cycleStep;
+        CycleStep cycleStep;
         int32_t tim;
         size_t blinks;
     };
@@ -430,7 +430,7 @@ TEST_P(Refusal, WarnsAndStartsTheNextIntervalWhileTheIconBlinks) {
     for (const Seen& s : seen) {
         EXPECT_TRUE(s.promptShown);
         EXPECT_FALSE(s.mainShown);
-        EXPECT_EQ(s.cycleStep, -4);
+        EXPECT_EQ(s.cycleStep, CycleStep::PromptDue);
         EXPECT_EQ(s.tim, 0);
         EXPECT_EQ(s.blinks, 3u);
     }
@@ -449,29 +449,29 @@ TEST_P(Refusal, WarnsAndStartsTheNextIntervalWhileTheIconBlinks) {
     const bool promptAfterOneMinute = c.interval == 0;
     EXPECT_EQ(prompt.isVisible(), promptAfterOneMinute);
     if (!promptAfterOneMinute) {
-        EXPECT_EQ(p.rest().cycleStep, -5);
+        EXPECT_EQ(p.rest().cycleStep, CycleStep::StrictMinute);
         p.clock.advance(kMinute);
     }
     EXPECT_TRUE(prompt.isVisible());
-    EXPECT_EQ(p.rest().cycleStep, -4);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep::PromptDue);
     expectTexts(prompt, c.storedLanguage == 0 ? kRussian : kEnglish);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusal,
     ::testing::Values(RefusalCase{"russian", 0, 1, "Вашим глазам нужен отдых.", "Береги глаза",
-                                  "Потом не говорите,что Вас не предупреждали.", "Береги глаза", 0,
-                                  true},
+                                  "Потом не говорите,что Вас не предупреждали.", "Береги глаза",
+                                  CycleStep::Start, true},
                       RefusalCase{"english_interval_zero_falls_back_to_a_minute", 1, 0,
                                   "Your eyes need to relax and to rest.", "Take care of your eyes",
                                   "But then do not tell that you did not be forestalled.",
-                                  "Take care of your eyes", -5, false},
+                                  "Take care of your eyes", CycleStep::StrictMinute, false},
                       // No language chosen: the question is asked in English only for 1,
                       // the warning given in English for everything but 0.
                       RefusalCase{"no_selection", -3, 1, "Вашим глазам нужен отдых.",
                                   "Береги глаза",
                                   "But then do not tell that you did not be forestalled.",
-                                  "Take care of your eyes", 0, true}),
+                                  "Take care of your eyes", CycleStep::Start, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The user opened the main window from the tray while the prompt was up and
@@ -497,7 +497,7 @@ TEST(BeginWhileTheMainWindowIsOpen, StartsOverWithoutAnotherShow) {
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_TRUE(p.fm().isVisible());
     EXPECT_EQ(p.rest().exerciseIndex, 0);
-    EXPECT_EQ(p.rest().cycleStep, 0);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep::Start);
     EXPECT_EQ(p.media.opens, opensBefore + 1);
     EXPECT_EQ(p.app->animation().t_face().interval(), 500);
     EXPECT_EQ(p.tim(), 10000);
@@ -533,7 +533,7 @@ TEST(SettingsDialogOverThePrompt, PadsItsTextsUntilTheNextShow) {
         // its end sounds the cue and shows the prompt once more, restored
         // if the user had minimised it meanwhile.
         ASSERT_EQ(p.tim(), kMinute);
-        EXPECT_EQ(p.rest().cycleStep, -4);
+        EXPECT_EQ(p.rest().cycleStep, CycleStep::PromptDue);
         prompt.setWindowState(Qt::WindowMinimized);
         p.events();
         p.clock.advance(kMinute);
@@ -629,7 +629,7 @@ TEST(BeginFails, WhenTheVideoCannotBeReopened) {
         EXPECT_EQ(error.icon, platform::MsgIcon::Error);
         EXPECT_FALSE(prompt.isVisible());
         EXPECT_FALSE(p.fm().isVisible());
-        EXPECT_EQ(p.rest().cycleStep, 0);
+        EXPECT_EQ(p.rest().cycleStep, CycleStep::Start);
         EXPECT_EQ(p.rest().exerciseIndex, 0);
         EXPECT_EQ(p.tim(), 0);
         EXPECT_EQ(p.settings().exerciseSeconds[0], 30);  // the reload was skipped
@@ -684,8 +684,8 @@ TEST_P(ReloadOnBegin, ReadsTheListedValuesOnly) {
     EXPECT_EQ(s.intervalMinutes, 7);
     EXPECT_EQ(s.exerciseSeconds[0], c.exerciseSeconds);
     EXPECT_EQ(s.soundOn, c.soundOn);
-    EXPECT_EQ(s.startMode, c.startMode);
-    EXPECT_EQ(s.language, c.language);
+    EXPECT_EQ(s.startMode, StartMode{c.startMode});
+    EXPECT_EQ(s.language, Language{c.language});
     EXPECT_TRUE(s.strictReminder);
     EXPECT_EQ(s.pictureSize, 0);
     EXPECT_EQ(s.font.sizePt, fontSize);

@@ -132,7 +132,7 @@ std::optional<QString> autorunEntry(Program& p) {
 TEST(SettingsTyping, ALetterIsRefusedInEveryFieldWithTheRussianMessage) {
     Program p;
     startAndSettle(p);
-    ASSERT_EQ(p.settings().language, 1);
+    ASSERT_EQ(p.settings().language, Language::English);
     std::vector<QString> texts;
     tuning(p, [&](TFm2& d) {
         for (int i = 0; i < 9; ++i) {
@@ -618,7 +618,7 @@ TEST_P(SettingsCycle, OkAndCancelRearmTheCycleTimer) {
         p.clock.advance(10000 * c.restAt);
         ASSERT_EQ(p.rest().exerciseIndex, c.restAt);
     }
-    const int32_t cycleStep = p.rest().cycleStep;
+    const CycleStep cycleStep = p.rest().cycleStep;
     p.events();
     auto script = [&](TFm2& d) {
         if (c.startModeChoice) {
@@ -633,7 +633,7 @@ TEST_P(SettingsCycle, OkAndCancelRearmTheCycleTimer) {
     }
     EXPECT_FALSE(dialog(p).isVisible());
     EXPECT_EQ(p.tim(), c.tim);
-    EXPECT_EQ(p.rest().cycleStep, c.cycleStep == 99 ? cycleStep : c.cycleStep);
+    EXPECT_EQ(p.rest().cycleStep, c.cycleStep == 99 ? cycleStep : CycleStep{c.cycleStep});
     EXPECT_EQ(only(p.events(), "cue"), c.cues);
 }
 

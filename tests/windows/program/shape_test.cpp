@@ -262,7 +262,7 @@ TEST(PictureButtons, OptionsAndHelpOpenWhatTheyLeadTo) {
         SCOPED_TRACE(language);
         Program p;
         startRest(p, language == 0 ? 0 : 1);
-        p.settings().language = language;
+        p.settings().language = Language{language};
         int opened = 0;
         p.whileModal = [&](QDialog& d) { opened += &d == &p.app->Fm2() ? 1 : 0; };
         QWidget* options = p.fm().named(QLatin1String(language == 0 ? "iOption" : "nas_k_en"));
@@ -295,7 +295,7 @@ TEST(PictureButtons, OptionsAndHelpOpenWhatTheyLeadTo) {
 TEST(PictureButtons, HelpClickWithoutALanguageActsOnTheRussianSkin) {
     Program p;
     startRest(p, 1);
-    p.settings().language = -1;
+    p.settings().language = Language::Unselected;
     setShown(p, {"help_1", "help_2", "help_1_en", "help_2_en"});
     QWidget* help = p.fm().named(QStringLiteral("help_k_en"));
     sendMouse(help, QEvent::MouseButtonPress);
@@ -358,7 +358,7 @@ TEST(PictureButtons, HotSpotsOfTheSkinInFrontTakeTheMouse) {
     startRest(p, 0);
     setShown(p, kAllUp);
     for (int32_t language : {0, 1}) {
-        p.settings().language = language;
+        p.settings().language = Language{language};
         p.fm().bringSkinToFront(language != 0);
         const char* const spots[] = {language == 0 ? "iOption" : "nas_k_en",
                                      language == 0 ? "help_k" : "help_k_en",
@@ -381,7 +381,7 @@ TEST(PictureButtons, LanguageSwitchBringsTheOtherSkinWithItsLastLooks) {
     const QStringList english = shown(p);
     ASSERT_EQ(english, (L{"Label4", "help_1_en", "help_2_en", "close_k_en"}));
 
-    p.settings().language = 0;
+    p.settings().language = Language::Russian;
     p.fm().bringSkinToFront(false);
     EXPECT_FALSE(p.fm().englishSkinInFront());
     EXPECT_EQ(shown(p), english);
@@ -389,7 +389,7 @@ TEST(PictureButtons, LanguageSwitchBringsTheOtherSkinWithItsLastLooks) {
     EXPECT_EQ(p.fm().childAt(ruHelp->geometry().center()), ruHelp);
     sendMouse(p.fm().named(QStringLiteral("St_big_k")), QEvent::MouseMove);
 
-    p.settings().language = 1;
+    p.settings().language = Language::English;
     p.fm().bringSkinToFront(true);
     EXPECT_TRUE(p.fm().englishSkinInFront());
     EXPECT_EQ(shown(p), (L{"Image5", "Image7", "Label4", "help_1_en", "help_2_en", "close_k_en"}));
@@ -454,7 +454,7 @@ TEST(PictureButtons, StartPressedThroughTheBusKeepsTheAutomaticGuard) {
     p.clock.advance(0);
     EXPECT_EQ(p.rest().exerciseIndex, 0);
     p.rest().exerciseIndex = 7;
-    p.rest().cycleStep = 0;
+    p.rest().cycleStep = CycleStep::Start;
     accessible(p, "st_big_k_en")
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());

@@ -589,7 +589,7 @@ class User {
         } else {
             model->settingsOk(c);
         }
-        ASSERT_EQ(p_.settings().language, model->s.language);
+        ASSERT_EQ(p_.settings().language, Language{model->s.language});
         ASSERT_EQ(p_.settings().intervalMinutes, model->s.interval);
         ASSERT_EQ(p_.settings().strictReminder, model->s.strict);
     }
@@ -723,7 +723,7 @@ TEST(Soak, ThirtyDaysOnTime) {
     p.events();
     User user(p, s);
     user.model.emplace(Choices{}, p.clock.elapsed());
-    user.model->s.language = p.settings().language;
+    user.model->s.language = numberOf(p.settings().language);
 
     std::optional<Footprint> baseline;
     int64_t reminders = 0;

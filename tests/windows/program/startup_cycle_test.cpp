@@ -113,7 +113,7 @@ struct IntervalCase {
     int32_t sound;
     int64_t advanceBy;  // from the start-up's second close operation
     Lines cues;         // cues heard, with their times
-    int32_t cycleStep;
+    CycleStep cycleStep;
     int32_t tim;
     bool promptShown;
 };
@@ -137,46 +137,60 @@ TEST_P(WorkInterval, EndsAsTheModeSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkInterval,
-    ::testing::Values(
-        IntervalCase{"strict_cue_then_wait",
-                     30,
-                     1,
-                     1,
-                     kThirtyMinutes,
-                     {"1801000 cue: snotify"},
-                     -5,
-                     60000,
-                     false},
-        IntervalCase{"strict_prompt_after_a_minute",
-                     30,
-                     1,
-                     1,
-                     kThirtyMinutes + 60000,
-                     {"1801000 cue: snotify"},
-                     -4,
-                     0,
-                     true},
-        IntervalCase{
-            "strict_zero_interval_prompts_each_minute_silently", 0, 1, 1, 60000, {}, -4, 0, true},
-        IntervalCase{"normal_rearms_every_interval",
-                     30,
-                     0,
-                     1,
-                     2 * kThirtyMinutes,
-                     {"1801000 cue: snotify", "3601000 cue: snotify"},
-                     0,
-                     kThirtyMinutes,
-                     false},
-        IntervalCase{"normal_without_sound_is_silent",
-                     30,
-                     0,
-                     0,
-                     2 * kThirtyMinutes,
-                     {},
-                     0,
-                     kThirtyMinutes,
-                     false},
-        IntervalCase{"zero_interval_never_reminds", 0, 0, 1, 10 * kThirtyMinutes, {}, 0, 0, false}),
+    ::testing::Values(IntervalCase{"strict_cue_then_wait",
+                                   30,
+                                   1,
+                                   1,
+                                   kThirtyMinutes,
+                                   {"1801000 cue: snotify"},
+                                   CycleStep::StrictMinute,
+                                   60000,
+                                   false},
+                      IntervalCase{"strict_prompt_after_a_minute",
+                                   30,
+                                   1,
+                                   1,
+                                   kThirtyMinutes + 60000,
+                                   {"1801000 cue: snotify"},
+                                   CycleStep::PromptDue,
+                                   0,
+                                   true},
+                      IntervalCase{"strict_zero_interval_prompts_each_minute_silently",
+                                   0,
+                                   1,
+                                   1,
+                                   60000,
+                                   {},
+                                   CycleStep::PromptDue,
+                                   0,
+                                   true},
+                      IntervalCase{"normal_rearms_every_interval",
+                                   30,
+                                   0,
+                                   1,
+                                   2 * kThirtyMinutes,
+                                   {"1801000 cue: snotify", "3601000 cue: snotify"},
+                                   CycleStep::Start,
+                                   kThirtyMinutes,
+                                   false},
+                      IntervalCase{"normal_without_sound_is_silent",
+                                   30,
+                                   0,
+                                   0,
+                                   2 * kThirtyMinutes,
+                                   {},
+                                   CycleStep::Start,
+                                   kThirtyMinutes,
+                                   false},
+                      IntervalCase{"zero_interval_never_reminds",
+                                   0,
+                                   0,
+                                   1,
+                                   10 * kThirtyMinutes,
+                                   {},
+                                   CycleStep::Start,
+                                   0,
+                                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StrictMode, PromptTextsAndTheBlinkingGoOnWhileItIsUp) {
@@ -208,7 +222,7 @@ TEST(StrictMode, RefusingTwiceStartsTheNextIntervalAndAZeroIntervalPromptsAgain)
     EXPECT_EQ(p.dialogs.boxes[0].text, QStringLiteral("Your eyes need to relax and to rest."));
     EXPECT_EQ(p.dialogs.boxes[1].text,
               QStringLiteral("But then do not tell that you did not be forestalled."));
-    EXPECT_EQ(p.rest().cycleStep, -5);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep::StrictMinute);
     p.events();
     p.clock.advance(60000);
     EXPECT_TRUE(p.app->f_rem().isVisible());
@@ -237,7 +251,7 @@ struct RestCase {
     int32_t sound;
     Lines cues;
     int32_t exerciseIndex;  // at the end
-    int32_t cycleStep;
+    CycleStep cycleStep;
     bool visible;
     int32_t tim;
 };
@@ -277,11 +291,14 @@ const Lines kStepCues{"12000 cue: snext",  "32000 cue: snext",  "62000 cue: snex
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WholeRest,
-    ::testing::Values(RestCase{"automatic_closes_itself", 1, 1, kStepCues, 7, 0, false,
-                               kThirtyMinutes},
-                      RestCase{"automatic_silent", 1, 0, {}, 7, 0, false, kThirtyMinutes},
-                      RestCase{"manual_with_sound_stops_at_step_8", 0, 1, kStepCues, 0, 8, true, 0},
-                      RestCase{"manual_without_sound_stops_tim", 0, 0, {}, 0, 0, true, 0}),
+    ::testing::Values(
+        RestCase{"automatic_closes_itself", 1, 1, kStepCues, kLastExercise, CycleStep::Start, false,
+                 kThirtyMinutes},
+        RestCase{
+            "automatic_silent", 1, 0, {}, kLastExercise, CycleStep::Start, false, kThirtyMinutes},
+        RestCase{"manual_with_sound_stops_at_step_8", 0, 1, kStepCues, 0, CycleStep::RestOver, true,
+                 0},
+        RestCase{"manual_without_sound_stops_tim", 0, 0, {}, 0, CycleStep::Start, true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rest, AutomaticModeRecordsWhenTheEighthExerciseBegins) {
@@ -301,7 +318,7 @@ TEST(Rest, AutomaticModeRecordsWhenTheEighthExerciseBegins) {
     p.clock.advance(69999);
     EXPECT_EQ(p.rest().finalStepStartedAt, 0.0);
     p.clock.advance(1);
-    EXPECT_EQ(p.rest().cycleStep, 7);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep::LastExercise);
     EXPECT_DOUBLE_EQ(p.rest().finalStepStartedAt, p.clock.timeOfDay());
 }
 
@@ -313,11 +330,11 @@ TEST(Rest, ZeroDurationStepsOnAfterOneMillisecondWithoutCue) {
     p.fm().pokazClick();
     p.events();
     p.clock.advance(10000);
-    EXPECT_EQ(p.rest().cycleStep, 1);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep{1});
     EXPECT_EQ(p.tim(), 1);
     EXPECT_TRUE(only(p.events(), "cue").empty());
     p.clock.advance(1);
-    EXPECT_EQ(p.rest().cycleStep, 2);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep{2});
     EXPECT_EQ(only(p.events(), "cue"), (Lines{"12001 cue: snext"}));
 }
 
@@ -335,9 +352,9 @@ TEST(Rest, ShowAfterARestEndedOnThePictureKeepsTheCountdown) {
     EXPECT_TRUE(p.fm().isVisible());
     EXPECT_EQ(p.rest().exerciseIndex, 0);
     p.clock.advance(kThirtyMinutes - 600000 - 1);
-    EXPECT_EQ(p.rest().cycleStep, 0);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep::Start);
     p.clock.advance(1);
-    EXPECT_EQ(p.rest().cycleStep, 1);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep{1});
 }
 
 TEST(Rest, StartFromTheTrayDuringARestTouchesNoCount) {
@@ -353,16 +370,16 @@ TEST(Rest, StartFromTheTrayDuringARestTouchesNoCount) {
     const int opens = p.media.opens;
     p.fm().pokazClick();
     EXPECT_EQ(p.rest().exerciseIndex, 1);
-    EXPECT_EQ(p.rest().cycleStep, 1);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep{1});
     EXPECT_EQ(p.tim(), 20000);
     EXPECT_FALSE(p.fm().pic_en->isVisible());
     EXPECT_TRUE(p.fm().PB1_en->isVisible());
     EXPECT_FALSE(p.fm().close_en->isVisible());
     EXPECT_EQ(p.media.opens, opens);
     p.clock.advance(14999);
-    EXPECT_EQ(p.rest().cycleStep, 1);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep{1});
     p.clock.advance(1);
-    EXPECT_EQ(p.rest().cycleStep, 2);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep{2});
 }
 
 TEST(Rest, StartFromTheTrayReloadsThePictureSizeIntoItsDialog) {
@@ -384,7 +401,7 @@ TEST(Rest, ClosingHidesRelabelsTheMenuAndStartsTheWorkInterval) {
     p.clock.advance(5000);
     p.fm().Image6Click();
     EXPECT_FALSE(p.fm().isVisible());
-    EXPECT_EQ(p.rest().cycleStep, 0);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep::Start);
     EXPECT_EQ(p.tim(), kThirtyMinutes);
     EXPECT_EQ(p.timer1(), kThirtyMinutes);
     EXPECT_EQ(p.fm().pokaz->text(), QStringLiteral("Запустить"));
@@ -440,7 +457,7 @@ struct OverflowCase {
     std::vector<std::pair<const char*, int32_t>> values;
     bool showRest;
     int32_t tim;
-    int32_t cycleStep;
+    CycleStep cycleStep;
 };
 
 class HandEditedValues : public ::testing::TestWithParam<OverflowCase> {};
@@ -461,20 +478,24 @@ TEST_P(HandEditedValues, KeepTimersInRange) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HandEditedValues,
     ::testing::Values(
-        OverflowCase{
-            "huge_interval_caps", {{"e1", 100000}}, false, std::numeric_limits<int32_t>::max(), 0},
-        OverflowCase{"negative_interval_is_zero", {{"e1", -3}}, false, 0, 0},
+        OverflowCase{"huge_interval_caps",
+                     {{"e1", 100000}},
+                     false,
+                     std::numeric_limits<int32_t>::max(),
+                     CycleStep::Start},
+        OverflowCase{"negative_interval_is_zero", {{"e1", -3}}, false, 0, CycleStep::Start},
         OverflowCase{"negative_interval_strict_reminds_each_minute",
                      {{"e1", -3}, {"rem", 1}},
                      false,
                      60000,
-                     -5},
+                     CycleStep::StrictMinute},
         OverflowCase{"huge_duration_caps",
                      {{"st", 1}, {"e2", 3000000}},
                      true,
                      std::numeric_limits<int32_t>::max(),
-                     0},
-        OverflowCase{"negative_duration_is_one_ms", {{"st", 1}, {"e2", -10}}, true, 1, 0}),
+                     CycleStep::Start},
+        OverflowCase{
+            "negative_duration_is_one_ms", {{"st", 1}, {"e2", -10}}, true, 1, CycleStep::Start}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -224,7 +224,7 @@ TEST(TrayMenu, UnreadableCursorStartsARestInstead) {
     EXPECT_TRUE(p.tray.popups.empty());
     EXPECT_TRUE(p.fm().isVisible());
     EXPECT_EQ(p.rest().exerciseIndex, 0);
-    EXPECT_EQ(p.rest().cycleStep, 0);
+    EXPECT_EQ(p.rest().cycleStep, CycleStep::Start);
     EXPECT_EQ(p.tim(), 15000);
     EXPECT_EQ(p.timer1(), 0);
 }
@@ -448,7 +448,7 @@ TEST_P(NoNotificationArea, IsToldOnceInTheLanguageOfTheInterface) {
     }
     ASSERT_EQ(p.dialogs.boxes.size(), 1u);
     const auto& box = p.dialogs.boxes[0];
-    const MessageBoxTexts want = noNotificationAreaNotice(c.stored);
+    const MessageBoxTexts want = noNotificationAreaNotice(Language{c.stored});
     EXPECT_EQ(box.caption, QString::fromUtf8(c.caption));
     EXPECT_EQ(box.caption, want.caption);
     EXPECT_EQ(box.text, want.text);
@@ -468,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NoNotificationArea, NoticeTextsNameTheMenuItemsOfTheirLanguage) {
     for (int32_t language : {0, 1}) {
-        const QString text = noNotificationAreaNotice(language).text;
+        const QString text = noNotificationAreaNotice(Language{language}).text;
         const QString start = language == 0 ? QStringLiteral("Запустить") : QStringLiteral("Start");
         const QString close = language == 0 ? QStringLiteral("Выгрузить") : QStringLiteral("Close");
         EXPECT_TRUE(text.contains(start)) << text.toStdString();

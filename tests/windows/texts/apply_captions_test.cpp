@@ -141,9 +141,10 @@ TEST(ApplyCaptions, WritesEveryControlAndKeepsSelectionsAndChecks) {
                 EXPECT_EQ(shown(*w.window, e), tableText(e.design)) << e.control;
             }
             for (int round = 0; round < 2; ++round) {
-                applyCaptionSet(*set, language, *w.window);
+                applyCaptionSet(*set, Language{language}, *w.window);
                 for (const TextEntry& e : set->entries) {
-                    EXPECT_EQ(shown(*w.window, e), entryText(*set, e, language)) << e.control;
+                    EXPECT_EQ(shown(*w.window, e), entryText(*set, e, Language{language}))
+                        << e.control;
                 }
             }
 
@@ -164,7 +165,7 @@ TEST(ApplyCaptions, WritesEveryControlAndKeepsSelectionsAndChecks) {
 TEST(ApplyCaptions, LeavesControlsOutsideTheSetAlone) {
     TestWindow fm = buildWindow(QStringLiteral("Fm"));
     fm.window->setWindowTitle(QStringLiteral("Fm"));
-    applyCaptionSet(MenuTexts, 1, *fm.window);
+    applyCaptionSet(MenuTexts, Language::English, *fm.window);
     EXPECT_EQ(fm.window->findChild<QAction*>(QStringLiteral("N3"))->text(), QStringLiteral("-"));
     EXPECT_EQ(fm.window->findChild<QAction*>(QStringLiteral("pokaz"))->text(),
               QStringLiteral("Start"));
@@ -172,7 +173,7 @@ TEST(ApplyCaptions, LeavesControlsOutsideTheSetAlone) {
 
     TestWindow lang = buildWindow(QStringLiteral("Fm_lang"));
     lang.window->findChild<QPushButton*>(QStringLiteral("OK"))->setText(QStringLiteral("OK"));
-    applyCaptionSet(LanguageDialogTexts, 0, *lang.window);
+    applyCaptionSet(LanguageDialogTexts, Language::Russian, *lang.window);
     EXPECT_EQ(lang.window->findChild<QPushButton*>(QStringLiteral("OK"))->text(),
               QStringLiteral("OK"));
     EXPECT_EQ(lang.window->windowTitle(), QString::fromUtf8("Выбор языка"));
@@ -182,7 +183,7 @@ TEST(ApplyCaptions, LeavesControlsOutsideTheSetAlone) {
 TEST(ApplyCaptions, TrayTipSetTouchesNoControl) {
     TestWindow fm = buildWindow(QStringLiteral("Fm"));
     fm.window->setWindowTitle(QStringLiteral("Fm"));
-    applyCaptionSet(TrayTipTexts, 0, *fm.window);
+    applyCaptionSet(TrayTipTexts, Language::Russian, *fm.window);
     EXPECT_EQ(fm.window->windowTitle(), QStringLiteral("Fm"));
 }
 
@@ -191,7 +192,7 @@ TEST(ApplyCaptions, TrayTipSetTouchesNoControl) {
 TEST(ApplyCaptions, ReleaseBuildSkipsAMissingControl) {
     TestWindow rem = buildWindow(QStringLiteral("f_rem"));
     delete rem.window->findChild<QLabel*>(QStringLiteral("Label1"));
-    applyCaptionSet(ReminderTexts, 1, *rem.window);
+    applyCaptionSet(ReminderTexts, Language::English, *rem.window);
     EXPECT_EQ(rem.window->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
               QStringLiteral("eyes."));
     EXPECT_EQ(rem.window->findChild<QPushButton*>(QStringLiteral("no"))->text(),

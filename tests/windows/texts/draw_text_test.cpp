@@ -64,7 +64,7 @@ TEST(DrawText, EveryDescriptionFitsTheBox) {
     const QFontMetrics metrics(boxFont());
     for (int32_t language : {0, 1}) {
         for (int i = 0; i < kExerciseCount; ++i) {
-            const QString text = exerciseText(language, i);
+            const QString text = exerciseText(Language{language}, i);
             SCOPED_TRACE(text.toStdString());
             const QStringList lines = wrapWords(metrics, kTextRect.width(), text);
             for (const QString& line : lines) {
@@ -116,8 +116,9 @@ TEST(DrawText, BreaksBetweenWordsOnly) {
 // clip, not by the drawing, which goes on below the rectangle.
 TEST(DrawText, LongTextIsCutByTheClip) {
     const QString text =
-        QStringList{exerciseText(1, 0), exerciseText(1, 2), exerciseText(1, 6)}.join(
-            QLatin1Char(' '));
+        QStringList{exerciseText(Language::English, 0), exerciseText(Language::English, 2),
+                    exerciseText(Language::English, 6)}
+            .join(QLatin1Char(' '));
     const QFontMetrics metrics(boxFont());
     ASSERT_GT(wrapWords(metrics, kTextRect.width(), text).size() * metrics.height(), 390);
     const QSize tall(kBoxWidth, 450);

@@ -238,7 +238,8 @@ TEST_F(TextFit, EveryWindowTextFitsItsControl) {
                     applyDesignTexts(*s.set, *s.window);
                 } else {
                     // The two rules agree for 0 and 1.
-                    applyCaptionSet(*s.set, column == 1 ? 0 : 1, *s.window);
+                    applyCaptionSet(*s.set, column == 1 ? Language::Russian : Language::English,
+                                    *s.window);
                 }
             }
             s.window->show();
@@ -266,7 +267,7 @@ TEST_F(TextFit, TrayMenuItemsAreNotCut) {
     QMenu* menu = p.fm().PopupMenu1;
     ASSERT_NE(menu, nullptr);
     for (int language : {0, 1}) {
-        applyCaptionSet(MenuTexts, language, p.fm());
+        applyCaptionSet(MenuTexts, Language{language}, p.fm());
         menu->show();
         QCoreApplication::processEvents();
         const QFontMetrics fm(menu->font());
@@ -314,8 +315,8 @@ TEST(MessageBoxFit, EveryMessageShowsItsWholeTextAndCaption) {
     for (const MessageText* m :
          {&kRefuseQuestion, &kRefuseWarning, &kNotADigit, &kNumberMissing, &kDurationAboveLimit,
           &kDurationBelowLimit, &kIntervalAboveLimit, &kNoNotificationArea}) {
-        boxes.push_back(messageFor(*m, 0));
-        boxes.push_back(messageFor(*m, 1));
+        boxes.push_back(messageFor(*m, Language::Russian));
+        boxes.push_back(messageFor(*m, Language::English));
     }
     const QString title = tableText(kApplicationTitle);
     const QString longPath =
