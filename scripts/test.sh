@@ -22,31 +22,45 @@ e2e_jobs=$jobs
 
 step() { printf '\n== %s (at %d s)\n' "$*" "$SECONDS"; }
 
+# The plain build's debug information is line tables: the sanitizer build
+# runs the tests a debugger would be wanted for, and full debug information
+# is a third of the compile time.
 step "build the program"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TESTS_IN_ALL=OFF >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TESTS_IN_ALL=OFF \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build build -j "$jobs" --target quorvalent qv_runtime_files
 
-step "end-to-end tests, in the background"
-e2e_log=build/e2e-tests.log
-# A session of its own, so that a failing step ends every process it started.
-setsid --wait ctest --test-dir build --output-on-failure -j "$e2e_jobs" -L e2e >"$e2e_log" 2>&1 &
-e2e_pid=$!
-e2e_done=0
-stop_e2e() {
-    [ "$e2e_done" = 1 ] || kill -TERM -- "-$e2e_pid" 2>/dev/null || kill -TERM "$e2e_pid" 2>/dev/null || true
+# Tests that mostly wait (on a virtual desktop, on the package tools) run in
+# the background, each in a session of its own so that a failing step ends
+# every process they started; their results are collected at the end.
+declare -A bg_pids=()
+in_background() {
+    local name=$1
+    shift
+    setsid --wait "$@" >"build/$name.log" 2>&1 &
+    bg_pids[$name]=$!
 }
-trap stop_e2e EXIT
+stop_background() {
+    local pid
+    for pid in "${bg_pids[@]}"; do
+        kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || true
+    done
+}
+trap stop_background EXIT
+
+step "end-to-end tests, in the background"
+in_background e2e-tests ctest --test-dir build --output-on-failure -j "$e2e_jobs" -L e2e
 
 step "build the rest but the unit and window tests, and the benchmarks"
 # The benchmarks are built, not run: none stops compiling unnoticed.
 cmake --build build -j "$jobs" --target all qv_benches
 
+step "package tests, in the background"
+in_background package-tests ctest --test-dir build --output-on-failure -j 1 -L package
+
 step "formatting"
 mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' | grep -v '^tests/data/')
 clang-format --dry-run --Werror "${sources[@]}"
-
-step "package tests"
-ctest --test-dir build --output-on-failure -j "$jobs" -L package
 
 step "clang-tidy"
 # Its own configuration: the same compile commands without precompiled headers.
@@ -64,10 +78,14 @@ cmake --build build-asan -j "$jobs" --target qv_unit_window_tests
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" -L 'unit|windows'
 
-step "end-to-end tests"
-e2e_status=0
-wait "$e2e_pid" || e2e_status=$?
-e2e_done=1
-cat "$e2e_log"
-[ "$e2e_status" = 0 ] || { echo "test: end-to-end tests failed" >&2; exit "$e2e_status"; }
+failed=0
+for name in package-tests e2e-tests; do
+    step "$name"
+    status=0
+    wait "${bg_pids[$name]}" || status=$?
+    unset "bg_pids[$name]"
+    cat "build/$name.log"
+    [ "$status" = 0 ] || { echo "test: $name failed" >&2; failed=1; }
+done
+[ "$failed" = 0 ] || exit 1
 step "all passed"
