@@ -64,15 +64,32 @@ clang-format --dry-run --Werror "${sources[@]}"
 
 step "clang-tidy"
 # Its own configuration: the same compile commands without precompiled headers.
+# The sources are checked a library's group at a time (unified sources), which
+# parses and walks the Qt headers once a group instead of once a file.
 cmake -S . -B build-tidy -G Ninja -DQV_PCH=OFF >/dev/null
 mapfile -t units < <(git ls-files -- 'src/*.cpp')
-printf '%s\n' "${units[@]}" | xargs -P "$jobs" -n 4 clang-tidy -p build-tidy --quiet 2>/dev/null \
+python3 scripts/unified_sources.py build-tidy build-tidy/unified "${units[@]}" >build-tidy/unified.txt
+# The analyser takes the sources a unified file includes for its own code only
+# while the file's name says UnifiedSource: a planted fault proves it still does.
+probe=$PWD/build-tidy/probe
+mkdir -p "$probe"
+printf '#include "%s"\n' "$PWD/tests/data/tidy/src/planted_fault.cpp" >"$probe/UnifiedSource-probe.cpp"
+printf '[{"directory": "%s", "arguments": ["c++", "-std=c++20", "-c", "%s"], "file": "%s"}]\n' \
+    "$probe" "$probe/UnifiedSource-probe.cpp" "$probe/UnifiedSource-probe.cpp" >"$probe/compile_commands.json"
+if ! clang-tidy -p "$probe" --quiet "$probe/UnifiedSource-probe.cpp" 2>/dev/null \
+    | grep -q 'clang-analyzer-core.NullDereference'; then
+    echo "clang-tidy: the analyser missed the planted fault of a unified source" >&2
+    exit 1
+fi
+xargs -P "$jobs" -n 1 clang-tidy -p build-tidy/unified --quiet <build-tidy/unified.txt 2>/dev/null \
     | { grep -E 'warning:|error:' && exit 1 || true; }
 
 step "tests under sanitizers"
 # Line tables are all a sanitizer's report needs of the debug information.
+# Each library and test compiles as one unit (the plain build compiles file by
+# file, so every source still builds alone).
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-    -DQV_SANITIZE=ON >/dev/null
+    -DQV_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
 # Only what this pass runs: the unit and window tests.
 cmake --build build-asan -j "$jobs" --target qv_unit_window_tests
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \

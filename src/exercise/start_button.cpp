@@ -11,29 +11,29 @@ namespace qv {
 namespace {
 
 // Pictures shown and hidden by one event, on one skin; unused places are null.
-struct Look {
+struct StartLook {
     std::array<const char*, 2> shown;
     std::array<const char*, 7> hidden;
 };
-using Looks = std::array<Look, 2>;  // Russian, English
+using StartLooks = std::array<StartLook, 2>;  // Russian, English
 
-constexpr Looks kHover{{
+constexpr StartLooks kHover{{
     {{"Image5", "Image7"}, {"Image3", "Image8", "nas_1", "nas_2", "help_1", "help_2", "Image6"}},
     {{"st_big_1_en", "st_sm_1_en"},
      {"st_big_2_en", "st_sm_2_en", "nas_1_en", "nas_2_en", "help_1_en", "help_2_en", "close_en"}},
 }};
-constexpr Looks kPressed{{
+constexpr StartLooks kPressed{{
     {{"Image3", "Image8"}, {"Image5", "Image7"}},
     {{"st_big_2_en", "st_sm_2_en"}, {"st_big_1_en", "st_sm_1_en"}},
 }};
 // A click returns both halves to their hover look.
-constexpr Looks kClicked{{
+constexpr StartLooks kClicked{{
     {{"Image5", "Image7"}, {"Image3", "Image8"}},
     {{"st_big_1_en", "st_sm_1_en"}, {"st_big_2_en", "st_sm_2_en"}},
 }};
 
-void applyLook(StartButtonSkin& skin, Language language, const Looks& looks) {
-    const Look& look = looks[language != Language::Russian ? 1 : 0];
+void applyLook(StartButtonSkin& skin, Language language, const StartLooks& looks) {
+    const StartLook& look = looks[language != Language::Russian ? 1 : 0];
     for (const char* name : look.hidden) {
         if (name != nullptr) {
             skin.setPictureShown(name, false);
