@@ -76,8 +76,9 @@ mkdir -p "$probe"
 printf '#include "%s"\n' "$PWD/tests/data/tidy/src/planted_fault.cpp" >"$probe/UnifiedSource-probe.cpp"
 printf '[{"directory": "%s", "arguments": ["c++", "-std=c++20", "-c", "%s"], "file": "%s"}]\n' \
     "$probe" "$probe/UnifiedSource-probe.cpp" "$probe/UnifiedSource-probe.cpp" >"$probe/compile_commands.json"
-if ! clang-tidy -p "$probe" --quiet "$probe/UnifiedSource-probe.cpp" 2>/dev/null \
-    | grep -q 'clang-analyzer-core.NullDereference'; then
+# (clang-tidy exits 1 on the fault it is meant to find.)
+found=$(clang-tidy -p "$probe" --quiet "$probe/UnifiedSource-probe.cpp" 2>/dev/null || true)
+if ! grep -q 'clang-analyzer-core.NullDereference' <<<"$found"; then
     echo "clang-tidy: the analyser missed the planted fault of a unified source" >&2
     exit 1
 fi
