@@ -5,7 +5,9 @@
 #
 # The unit and window tests are compiled once, in the sanitizer build: they run
 # there with every check of the plain build and the sanitizers' on top, and
-# compiling them is most of the suite's time.
+# compiling them is most of the suite's time. The plain build compiles file by
+# file, so each source still builds alone; the sanitizer build and clang-tidy
+# take a library's sources together, which parses the Qt headers once a group.
 #
 # The end-to-end scenarios spend most of their time waiting on a virtual
 # desktop (the prompt's wait a real minute each): they run in the background
