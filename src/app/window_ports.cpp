@@ -93,10 +93,6 @@ void WindowPorts::hidePicture(const char* name) {
     app_.Fm().named(QString::fromLatin1(name))->hide();
 }
 
-void WindowPorts::closeRestToTray() {
-    app_.Fm().Image6Click();
-}
-
 void WindowPorts::refreshTrayTip() {
     app_.tray().notifyTray(platform::TrayMessage::Modify);
 }

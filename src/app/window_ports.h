@@ -25,12 +25,12 @@ class WindowPorts final : public CycleWindows,
                           public PictureHolders,
                           public StartButtonSkin,
                           public HelpButtonSkin,
-                          public RestClosing,
                           public LanguageFollowers {
   public:
     explicit WindowPorts(App& app) : app_(app) {}
 
     bool restOnScreen() const override;
+    // Asked by the cycle and by the picture window alike.
     void closeRest() override;
     void showPrompt() override;
     // Asked by the cycle and by the language dialog alike.
@@ -54,8 +54,6 @@ class WindowPorts final : public CycleWindows,
 
     void setPictureShown(const char* name, bool shown) override;
     void hidePicture(const char* name) override;
-
-    void closeRestToTray() override;
 
     void refreshTrayTip() override;
     void applyMenuCaptions(Language language) override;

@@ -2,17 +2,16 @@
 
 #include <cstdint>
 
+#include "cycle/rest_closing.h"
+
 namespace qv {
 
 // What the rest cycle needs of the windows and the tray icon; the
-// application wires it to them.
-class CycleWindows {
+// application wires it to them. The close operation is `closeRest`.
+class CycleWindows : public RestClosing {
   public:
     // The main window shows a rest.
     virtual bool restOnScreen() const = 0;
-    // The close operation: the rest goes to the tray and the next work
-    // interval begins.
-    virtual void closeRest() = 0;
     // Labels the reminder prompt in the current language and shows it.
     virtual void showPrompt() = 0;
     // The current exercise changed: its description is drawn again.

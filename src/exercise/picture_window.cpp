@@ -75,7 +75,7 @@ void TForm1::Image1Click() {
     hide();
     // Its native window and the copy of its pixels go until the next show.
     destroy();
-    closing_.closeRestToTray();
+    closing_.closeRest();
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {

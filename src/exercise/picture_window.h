@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "cycle/rest_closing.h"
 #include "platform/time/timer.h"
 #include "settings/settings.h"
 
@@ -12,16 +13,6 @@ namespace qv {
 
 class CycleControl;
 class Handlers;
-
-// What the picture window needs of the main window when it goes: the rest
-// closes to the tray, and the next work interval starts.
-class RestClosing {
-  public:
-    virtual void closeRestToTray() = 0;
-
-  protected:
-    ~RestClosing() = default;
-};
 
 // The borderless window that shows the relaxation picture after the eighth
 // exercise. Its timer closes it by itself in automatic start mode.
