@@ -89,8 +89,8 @@ xargs -P "$jobs" -n 1 clang-tidy -p build-tidy/unified --quiet <build-tidy/unifi
 
 step "tests under sanitizers"
 # Line tables are all a sanitizer's report needs of the debug information.
-# Each library and test compiles as one unit (the plain build compiles file by
-# file, so every source still builds alone).
+# A library's or test's sources compile together, up to eight a unit (the
+# plain build compiles file by file, so every source still builds alone).
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
     -DQV_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
 # Only what this pass runs: the unit and window tests.
