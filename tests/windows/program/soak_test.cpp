@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTest>
+#include <QThreadPool>
 
 #include "app/click_picture.h"
 #include "app/hot_spot.h"
@@ -130,6 +131,10 @@ Footprint footprint(Program& p) {
     // would have done long before.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    // Qt scales and converts large pictures on its own pool of threads, which
+    // it lets go after half a minute idle on the wall clock: how many are left
+    // at this moment depends on the machine's load, not on the program.
+    QThreadPool::globalInstance()->waitForDone();
     return {liveObjects.load(),   static_cast<int>(QApplication::allWidgets().size()),
             p.clock.timerCount(), p.clock.postedCount(),
             openFiles(),          residentKiB()};
