@@ -251,11 +251,9 @@ void TFm2::FormCloseQuery() {
 
 void TFm2::iOptionClick() {
     parts_.windows.releaseOptionsButton();
-    // Already open (the rest window was shown after it): it comes forward,
-    // and its showing goes on as it was.
-    if (parts_.dialogs.modal().bringForward(*this)) {
-        return;
-    }
+    // The button stops the cycle timer whether the dialog opens now or is
+    // open already (the rest window was shown after it): then it comes
+    // forward, and its showing goes on as it was.
     parts_.cycle.pause();
     openModal();
 }
