@@ -9,6 +9,7 @@
 #include "platform/desktop/footprint.h"
 #include "platform/desktop/qt_tray.h"
 #include "platform/dialogs/qt_dialogs.h"
+#include "platform/dialogs/system_translations.h"
 #include "platform/instance/single_instance.h"
 #include "platform/media/avi_media_device.h"
 #include "platform/media/cue_player.h"
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
     // not set as Qt's display name, which would be appended to every caption.
     // The program lives in the tray: hiding its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The boxes' buttons, the open-picture dialog and the text fields' menus
+    // are the system's: they speak the desktop's language.
+    const qv::platform::SystemTranslations systemTexts;
 
     // One copy per session and settings directory: a second start hands
     // over to the running copy and ends, before it makes a window or a setting.

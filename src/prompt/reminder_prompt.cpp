@@ -78,8 +78,7 @@ void Tf_rem::beginRest() {
 
 void Tf_rem::noClick() {
     auto& dialogs = parts_.dialogs;
-    const Language language = parts_.settings.language;
-    const MessageBoxTexts question = messageFor(kRefuseQuestion, language);
+    const MessageBoxTexts question = messageFor(kRefuseQuestion, parts_.settings.language);
     const auto again = dialogs.messageBox(question.text, question.caption,
                                           platform::MsgButtons::OkCancel, platform::MsgIcon::None);
     // The program was unloaded while the box was up.
@@ -90,7 +89,9 @@ void Tf_rem::noClick() {
         beginRest();
         return;
     }
-    const MessageBoxTexts warning = messageFor(kRefuseWarning, language);
+    // The language may have changed while the question was up (the tray
+    // menu works there): the warning speaks the one chosen now.
+    const MessageBoxTexts warning = messageFor(kRefuseWarning, parts_.settings.language);
     dialogs.messageBox(warning.text, warning.caption, platform::MsgButtons::Ok,
                        platform::MsgIcon::None);
     parts_.rest.cycleStep = CycleStep::Start;

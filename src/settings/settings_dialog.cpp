@@ -26,6 +26,10 @@ constexpr int kExercise3 = 3;   // Edit4
 // The font dialog's size limits, in points.
 constexpr int kMinFontPt = 0;
 constexpr int kMaxFontPt = 12;
+// The rows of the duration fields, four to a column; each field is as high
+// as a line of edit text needs.
+constexpr std::array<int, 4> kEditTops{16, 44, 72, 100};
+constexpr int kEditHeight = 21;
 
 // Keys that type no character in the field: they never reach the filter.
 bool typesNoCharacter(const QKeyEvent& key) {
@@ -68,17 +72,21 @@ void TFm2::build() {
     Panel1->setLineWidth(2);
     named(Panel1, QStringLiteral("Panel1"), 8, 8, 318, 294);
     Label1 = new QLabel(Panel1);
-    named(Label1, QStringLiteral("Label1"), 9, 10, 95, 16);
+    // On the row of Edit1, its line centred there, level with the field's number.
+    named(Label1, QStringLiteral("Label1"), 9, 9, 95, kEditHeight);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     But3 = new QPushButton(Panel1);
     named(But3, QStringLiteral("But3"), 182, 8, 129, 25);
     GroupBox1 = new CaptionBox(Panel1);
     named(GroupBox1, QStringLiteral("GroupBox1"), 9, 35, 302, 129);
-    static constexpr std::array<int, 4> kLabelTops{24, 50, 79, 106};
+    // Each label takes its field's row and centres its line in it, so that
+    // it reads level with the number in the field, whatever the face.
     for (size_t i = 0; i < durationLabels.size(); ++i) {
         const bool right = i >= 4;
         auto* label = new QLabel(GroupBox1);
-        named(label, QStringLiteral("Label%1").arg(i + 2), right ? 159 : 8, kLabelTops[i % 4],
-              right ? 80 : 84, 14);
+        named(label, QStringLiteral("Label%1").arg(i + 2), right ? 159 : 8, kEditTops[i % 4],
+              right ? 80 : 84, kEditHeight);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         durationLabels[i] = label;
     }
     // What the fields hold when they are made, until the values are shown.
@@ -132,18 +140,19 @@ void TFm2::buildFields() {
     auto make = [this](int index, QWidget* parent, int x, int y, int width) {
         auto* edit = new QLineEdit(accepted_[static_cast<size_t>(index)], parent);
         edit->setObjectName(QStringLiteral("Edit%1").arg(index + 1));
-        edit->setGeometry(x, y, width, 21);
+        edit->setGeometry(x, y, width, kEditHeight);
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textEdited, this,
                 [this, index](const QString& text) { fieldEdited(index, text); });
         return edit;
     };
     Edit1 = make(0, Panel1, 105, 9, 65);
-    static constexpr std::array<int, 4> kEditTops{16, 44, 72, 100};
+    Label1->setBuddy(Edit1);
     for (size_t i = 0; i < durationEdits.size(); ++i) {
         const bool right = i >= 4;
         durationEdits[i] =
             make(static_cast<int>(i) + 1, GroupBox1, right ? 240 : 93, kEditTops[i % 4], 51);
+        durationLabels[i]->setBuddy(durationEdits[i]);
     }
     // Each field takes its place among the other controls, right before the
     // control that follows it.
@@ -251,11 +260,9 @@ void TFm2::FormCloseQuery() {
 
 void TFm2::iOptionClick() {
     parts_.windows.releaseOptionsButton();
-    // Already open (the rest window was shown after it): it comes forward,
-    // and its showing goes on as it was.
-    if (parts_.dialogs.modal().bringForward(*this)) {
-        return;
-    }
+    // The button stops the cycle timer whether the dialog opens now or is
+    // open already (the rest window was shown after it): then it comes
+    // forward, and its showing goes on as it was.
     parts_.cycle.pause();
     openModal();
 }

@@ -47,6 +47,8 @@ def main():
               f"Depends: has an entry without a version: {depends}")
         check("libcanberra-pulse" in field("Recommends"), "the PulseAudio cue driver is not "
               "recommended")
+        check("qt6-translations-l10n" in field("Recommends"), "Qt's translations of the "
+              "system's texts are not recommended")
         print("Depends: " + depends)
         print("Recommends: " + field("Recommends"))
 

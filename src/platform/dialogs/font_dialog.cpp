@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/dialogs/font_charset.h"
+#include "platform/dialogs/system_translations.h"
 
 namespace qv::platform {
 namespace {
@@ -91,8 +92,9 @@ constexpr Texts kRussian{"Шрифт",
                          {"Обычный", "Курсив", "Полужирный", "Полужирный курсив"},
                          "Другой"};
 
+// The language Qt's own texts take for the same locale.
 bool russian(const QLocale& locale) {
-    return locale.language() == QLocale::Russian;
+    return desktopTextLanguage(locale) == QLocale::Russian;
 }
 
 QString text(const char* utf8) {

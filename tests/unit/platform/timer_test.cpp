@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include "platform/time/qt_clock.h"
 #include "platform/time/virtual_clock.h"
 
 using qv::platform::Timer;
@@ -279,3 +281,128 @@ INSTANTIATE_TEST_SUITE_P(Cases, Gate,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The real clock on a steady time and waits the test ends itself, in the
+// order it chooses, as the system may end two waits of one length in
+// either order.
+class ScriptedWaits {
+  public:
+    struct Wait final : qv::platform::PlatformWait {
+        explicit Wait(ScriptedWaits& owner) : owner_(owner) {}
+        void start(int ms) override { endsAt = owner_.now + ms, on = true; }
+        void stop() override { on = false; }
+        bool active() const override { return on; }
+        void finish() {
+            on = false;
+            end();
+        }
+        int64_t endsAt = 0;
+        bool on = false;
+
+      private:
+        ScriptedWaits& owner_;
+    };
+
+    qv::platform::QtClock::Platform platform() {
+        return {[this] { return now; },
+                [this] {
+                    auto w = std::make_unique<Wait>(*this);
+                    waits.push_back(w.get());
+                    return w;
+                }};
+    }
+
+    // Moves time to `ms` and ends every wait that is over by then, the
+    // waits made last first when `lastFirst`, until none is left.
+    void runTo(int64_t ms, bool lastFirst) {
+        now = ms;
+        for (bool ended = true; ended;) {
+            ended = false;
+            std::vector<Wait*> order = waits;
+            if (lastFirst) {
+                std::reverse(order.begin(), order.end());
+            }
+            for (Wait* w : order) {
+                if (w->on && w->endsAt <= now) {
+                    w->finish();
+                    ended = true;
+                    break;
+                }
+            }
+        }
+    }
+
+    int64_t now = 0;
+    std::vector<Wait*> waits;  // the timers outlive no test
+};
+
+struct OrderCase {
+    const char* name;
+    int32_t interval;
+    int32_t secondArmedLater;  // ms after the first
+    bool lastWaitEndsFirst;
+    int64_t step;  // how far time moves before the waits over by then end
+};
+
+class RealClockOrder : public ::testing::TestWithParam<OrderCase> {};
+
+// Two countdowns of one length, the second started at the same moment or a
+// millisecond after the first (as the cycle's timer and the tray's follow the
+// work interval): whichever wait the system ends first, also after a long
+// countdown's last stretch, the first one's tick comes first.
+TEST_P(RealClockOrder, TicksDueTogetherComeInOrderOfArming) {
+    const OrderCase& c = GetParam();
+    ScriptedWaits waits;
+    qv::platform::QtClock clock(waits.platform());
+    std::vector<std::pair<int64_t, std::string>> ticks;
+    auto make = [&](const std::string& name) {
+        auto t = clock.createTimer(0, true);
+        t->setOnTick([&ticks, &waits, name] { ticks.emplace_back(waits.now, name); });
+        return t;
+    };
+    auto first = make("first");
+    auto second = make("second");
+    first->setInterval(c.interval);
+    waits.now = c.secondArmedLater;
+    second->setInterval(c.interval);
+    // Two periods, and less than a third.
+    for (int64_t at = c.secondArmedLater; at <= 2 * c.interval + 500; at += c.step) {
+        waits.runTo(at, c.lastWaitEndsFirst);
+    }
+    ASSERT_EQ(ticks.size(), 4U);
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_EQ(ticks[i].second, i % 2 == 0 ? "first" : "second") << "tick " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RealClockOrder,
+    ::testing::Values(OrderCase{"short_in_order", 1000, 0, false, 1},
+                      OrderCase{"short_second_wait_ends_first", 1000, 0, true, 1},
+                      OrderCase{"split_second_wait_ends_first", 60000, 0, true, 1},
+                      OrderCase{"split_in_order_a_millisecond_apart", 60000, 1, false, 1},
+                      // The first wait ends late, after the second one's time.
+                      OrderCase{"split_a_millisecond_apart_second_wait_ends_first", 60000, 1, true,
+                                100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A tick that stops a countdown due at the same moment stops it before it
+// ticks, whichever wait ended first.
+TEST(RealClockOrder, ATickStopsAnotherDueTogether) {
+    ScriptedWaits waits;
+    qv::platform::QtClock clock(waits.platform());
+    std::vector<std::string> ticks;
+    auto first = clock.createTimer(0, true);
+    auto second = clock.createTimer(0, true);
+    first->setOnTick([&] {
+        ticks.emplace_back("first");
+        second->setEnabled(false);
+    });
+    second->setOnTick([&] { ticks.emplace_back("second"); });
+    first->setInterval(5000);
+    second->setInterval(5000);
+    for (int64_t at = 0; at <= 5000; at += 100) {
+        waits.runTo(at, true);
+    }
+    EXPECT_EQ(ticks, std::vector<std::string>{"first"});
+}

@@ -2,10 +2,16 @@
 // within its limits, and gives back what its fields hold.
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QFontDatabase>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include "../../unit/texts/qstring_print.h"
 #include "platform/dialogs/font_dialog.h"
+#include "platform/dialogs/system_translations.h"
 
 namespace qv::platform {
 namespace {
@@ -73,6 +79,67 @@ TEST(FontDialog, TextsFollowTheDesktopsLanguage) {
     const FontDialog russian(current, 0, 12, nullptr, QLocale(QLocale::Russian));
     EXPECT_EQ(russian.windowTitle(), QString::fromUtf8("Шрифт"));
     EXPECT_EQ(russian.cancelButton->text(), QString::fromUtf8("Отмена"));
+}
+
+// Qt's own texts for a desktop locale, with the system's translations
+// loaded as the program loads them at start: a message box's buttons, the
+// open-picture dialog's, a text field's menu. The font dialog, the
+// program's own, speaks Russian or English and agrees with them in both.
+struct DesktopCase {
+    const char* name;
+    const char* locale;
+    const char* boxCancel;
+    const char* fileOpen;
+    const char* copy;
+    const char* fontTitle;
+};
+
+class SystemTexts : public ::testing::TestWithParam<DesktopCase> {};
+
+TEST_P(SystemTexts, SpeakTheDesktopsLanguage) {
+    const DesktopCase& c = GetParam();
+    const QLocale locale(QString::fromLatin1(c.locale));
+    const SystemTranslations translations(locale);
+    EXPECT_TRUE(translations.loaded());
+
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("t"), QStringLiteral("x"),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QString::fromUtf8(c.boxCancel));
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
+
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setFileMode(QFileDialog::ExistingFile);
+    EXPECT_EQ(files.labelText(QFileDialog::Accept), QString::fromUtf8(c.fileOpen));
+
+    QLineEdit field;
+    std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList items;
+    for (const QAction* a : menu->actions()) {
+        items << a->text().section(QLatin1Char('\t'), 0, 0);
+    }
+    EXPECT_TRUE(items.contains(QString::fromUtf8(c.copy)))
+        << items.join(QLatin1Char(' ')).toStdString();
+
+    const FontDialog font(FontSpec{}, 0, 12, nullptr, locale);
+    EXPECT_EQ(font.windowTitle(), QString::fromUtf8(c.fontTitle));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, SystemTexts,
+    ::testing::Values(DesktopCase{"russian", "ru_RU", "Отмена", "&Открыть", "&Копировать", "Шрифт"},
+                      DesktopCase{"english", "en_US", "Cancel", "&Open", "&Copy", "Font"},
+                      // A language the font dialog does not know: it speaks English.
+                      DesktopCase{"german", "de_DE", "Abbrechen", "&Öffnen", "&Kopieren", "Font"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The language the texts take is the first of the interface languages that
+// the program's own dialogs know.
+TEST(SystemTexts, TheFirstKnownInterfaceLanguageDecides) {
+    EXPECT_EQ(desktopTextLanguage(QLocale(QStringLiteral("ru_RU"))), QLocale::Russian);
+    EXPECT_EQ(desktopTextLanguage(QLocale(QStringLiteral("en_GB"))), QLocale::English);
+    EXPECT_EQ(desktopTextLanguage(QLocale(QStringLiteral("fr_FR"))), QLocale::English);
+    EXPECT_EQ(desktopTextLanguage(QLocale::c()), QLocale::English);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "app/tray_icon.h"
 #include "exercise/animation.h"
+#include "lang/language_dialog.h"
 #include "program_fixture.h"
 #include "prompt/reminder_prompt.h"
 #include "settings/settings_dialog.h"
@@ -600,6 +601,40 @@ TEST(Refusal, ThePromptTakesNoClickWhileItsBoxesAreUp) {
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_FALSE(p.dialogs.modal().blocks(prompt));
     EXPECT_EQ(p.tim(), kMinute);
+}
+
+// The user switches to English through the tray menu while the question is
+// up: the warning that follows speaks English, the language now chosen.
+TEST(Refusal, TheWarningSpeaksTheLanguageChosenWhileTheQuestionWasUp) {
+    Program p;
+    startToPrompt(p, {{"e1", 1}, {"l", 0}});
+    Tf_rem& prompt = p.app->f_rem();
+    p.whileModal = [&p](QDialog& d) {
+        if (&d == &p.app->Fm2()) {
+            p.app->Fm2().But3->click();
+            return;
+        }
+        ASSERT_EQ(&d, &p.app->Fm_lang());
+        p.app->Fm_lang().lan->item(1)->click();
+        p.app->Fm_lang().OK->click();
+    };
+    p.dialogs.answers = {MsgAnswer::Cancel, MsgAnswer::Ok};
+    p.dialogs.whileBoxShown = [&p](const platform::ScriptedDialogs::Box& box) {
+        if (p.dialogs.boxes.size() == 1) {
+            EXPECT_EQ(box.caption, u8("Береги глаза"));
+            p.fm().pokaz_for2->trigger();
+        }
+    };
+    prompt.no->click();
+    p.dialogs.whileBoxShown = nullptr;
+    p.whileModal = nullptr;
+
+    ASSERT_EQ(p.settings().language, Language::English);
+    ASSERT_EQ(p.dialogs.boxes.size(), 2u);
+    EXPECT_EQ(p.dialogs.boxes[0].text, u8("Вашим глазам нужен отдых."));
+    EXPECT_EQ(p.dialogs.boxes[1].text, u8("But then do not tell that you did not be forestalled."));
+    EXPECT_EQ(p.dialogs.boxes[1].caption, u8("Take care of your eyes"));
+    EXPECT_FALSE(prompt.isVisible());
 }
 
 // The video cannot be reopened: the error box, and the rest does not begin.

@@ -455,6 +455,33 @@ TEST(SettingsModal, BlocksWhatWasOnScreenAndGivesItBackInnermostFirst) {
     EXPECT_EQ(p.dialogs.modal().innermost(), nullptr);
 }
 
+// A rest started from the tray menu while the dialog is up, in automatic
+// mode: the options button brings the open dialog forward and, as each time
+// it is used, stops the cycle timer, so the rest no longer moves on.
+TEST(SettingsWindow, OptionsButtonOverTheOpenDialogStopsTheCycleTimer) {
+    Program p;
+    p.storeBeforeStart({{"st", 1}});
+    startAndSettle(p);
+    int32_t timInRest = -1;
+    int32_t timAfterClick = -1;
+    bool stillRunning = false;
+    int32_t indexBefore = -1;
+    tuning(p, [&](TFm2& d) {
+        p.fm().pokaz->trigger();
+        ASSERT_TRUE(p.fm().isVisible());
+        timInRest = p.tim();
+        indexBefore = p.rest().exerciseIndex;
+        static_cast<HotSpot*>(p.fm().control("iOption", "nas_k_en"))->onClick();
+        timAfterClick = p.tim();
+        stillRunning = p.dialogs.modal().running(d) && d.isVisible();
+        p.clock.advance(60 * 1000);
+        EXPECT_EQ(p.rest().exerciseIndex, indexBefore) << "the rest moved on under the dialog";
+    });
+    EXPECT_GT(timInRest, 0);
+    EXPECT_EQ(timAfterClick, 0);
+    EXPECT_TRUE(stillRunning);
+}
+
 TEST(SettingsWindow, PlaceFocusAndTabOrderAndNoWayOutButOkAndCancel) {
     Program p;
     startAndSettle(p);

@@ -13,7 +13,9 @@
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -93,14 +95,19 @@ void checkNothingCovers(const QWidget& w, std::vector<std::string>& cuts) {
 
 // The rows the text's ink takes when its line is placed in `room` with the
 // vertical alignment the control draws it with.
-QRect inkRows(const QFontMetrics& fm, const QString& text, const QRect& room, Qt::Alignment align) {
-    int lineTop = room.top() + (room.height() - fm.height()) / 2;
+int lineTop(const QFontMetrics& fm, const QRect& room, Qt::Alignment align) {
     if (align & Qt::AlignTop) {
-        lineTop = room.top();
-    } else if (align & Qt::AlignBottom) {
-        lineTop = room.bottom() + 1 - fm.height();
+        return room.top();
     }
-    return fm.tightBoundingRect(text).translated(room.left(), lineTop + fm.ascent());
+    if (align & Qt::AlignBottom) {
+        return room.bottom() + 1 - fm.height();
+    }
+    return room.top() + (room.height() - fm.height()) / 2;
+}
+
+QRect inkRows(const QFontMetrics& fm, const QString& text, const QRect& room, Qt::Alignment align) {
+    return fm.tightBoundingRect(text).translated(room.left(),
+                                                 lineTop(fm, room, align) + fm.ascent());
 }
 
 // What cuts the texts of the window's controls, one line for each cut.
@@ -198,6 +205,90 @@ std::vector<std::string> cutTexts(QWidget& window) {
     return cuts;
 }
 
+// The top row of the frame a group box draws, found in its picture: down a
+// column clear of the title, the first row that differs from the box's top
+// row, which only the background reaches.
+int drawnFrameTop(QGroupBox& g) {
+    const QStyleOptionGroupBox opt = groupOption(g);
+    const QRect title =
+        g.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &g);
+    const int column = title.isEmpty() || title.right() + 8 >= g.width() ? 4 : g.width() - 5;
+    const QImage picture = g.grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    const int x = static_cast<int>(column * ratio);
+    const QColor background = picture.pixelColor(x, 0);
+    for (int y = 1; y < picture.height(); ++y) {
+        const QColor c = picture.pixelColor(x, y);
+        if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                std::abs(c.blue() - background.blue()) >
+            24) {
+            return static_cast<int>(y / ratio);
+        }
+    }
+    return g.height();
+}
+
+// The row of a label's text baseline and of its field's, in the parent's
+// coordinates: a label's line sits in its contents as its alignment puts it,
+// a field's where it draws its cursor.
+int labelBaseline(const QLabel& l) {
+    const QFontMetrics fm(l.font());
+    return l.y() + lineTop(fm, l.contentsRect(), l.alignment()) + fm.ascent();
+}
+
+int fieldBaseline(const QLineEdit& e) {
+    const QRect cursor = e.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return e.y() + cursor.top() + QFontMetrics(e.font()).ascent();
+}
+
+// What crosses a group box's frame, and which label is not level with the
+// field it names (its buddy), one line each.
+std::vector<std::string> gridFaults(QWidget& window) {
+    std::vector<std::string> faults;
+    for (QGroupBox* g : window.findChildren<QGroupBox*>()) {
+        if (!g->isVisible()) {
+            continue;
+        }
+        // Clear of the frame's lines, which are up to two pixels wide.
+        const QRect inside = g->rect().adjusted(2, drawnFrameTop(*g) + 2, -2, -2);
+        for (QWidget* w : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible() && !w->isWindow() && !inside.contains(w->geometry())) {
+                faults.push_back(str(g->objectName()) + "/" + str(w->objectName()) + " at " +
+                                 std::to_string(w->y()) + " to " +
+                                 std::to_string(w->geometry().bottom()) +
+                                 " crosses the frame, inside rows " + std::to_string(inside.top()) +
+                                 " to " + std::to_string(inside.bottom()));
+            }
+        }
+    }
+    // Every number field is named by a label.
+    for (QLineEdit* e : window.findChildren<QLineEdit*>()) {
+        const auto labels = window.findChildren<QLabel*>();
+        if (e->isVisible() && std::none_of(labels.begin(), labels.end(),
+                                           [e](const QLabel* l) { return l->buddy() == e; })) {
+            faults.push_back(str(e->objectName()) + " is named by no label");
+        }
+    }
+    for (QLabel* l : window.findChildren<QLabel*>()) {
+        const auto* field = qobject_cast<const QLineEdit*>(l->buddy());
+        if (!l->isVisible() || field == nullptr) {
+            continue;
+        }
+        if (field->parentWidget() != l->parentWidget()) {
+            faults.push_back(str(l->objectName()) + " and its field lie in different boxes");
+            continue;
+        }
+        const int label = labelBaseline(*l);
+        const int text = fieldBaseline(*field);
+        if (std::abs(label - text) > 1) {
+            faults.push_back(str(l->objectName()) + " \"" + str(l->text()) +
+                             "\" has its baseline at " + std::to_string(label) + ", " +
+                             str(field->objectName()) + " at " + std::to_string(text));
+        }
+    }
+    return faults;
+}
+
 std::string joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& l : lines) {
@@ -258,6 +349,23 @@ TEST_F(TextFit, EveryWindowTextFitsItsControl) {
                 << kColumns[column] << " texts of " << str(s.window->objectName()) << " ("
                 << (s.set ? std::string(s.set->name) : "no set") << "):\n"
                 << joined(cuts);
+            s.window->hide();
+        }
+    }
+}
+
+// The settings dialog's grid, and every other group: the controls stay
+// inside their box's frame, and a label is level with the field it names.
+TEST_F(TextFit, ControlsStayInsideTheirGroupsAndLabelsAreLevelWithTheirFields) {
+    for (const Shown& s : windows()) {
+        for (int language : {0, 1}) {
+            if (s.set != nullptr) {
+                applyCaptionSet(*s.set, Language{language}, *s.window);
+            }
+            s.window->show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(joined(gridFaults(*s.window)), "")
+                << str(s.window->objectName()) << " in language " << language;
             s.window->hide();
         }
     }
