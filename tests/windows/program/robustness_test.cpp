@@ -65,7 +65,9 @@ TEST(BoxesAtStartUp, SettingsFolderInTheWayEndsTheStartWithTheBox) {
     writeFile(p.dirs_.config, "in the way");
     EXPECT_FALSE(p.start());
     ASSERT_EQ(p.dialogs.boxes.size(), 1u);
-    EXPECT_EQ(p.dialogs.boxes[0].text, QStringLiteral("Failed to set data for 'e1'"));
+    EXPECT_TRUE(p.dialogs.boxes[0].text.startsWith(
+        QStringLiteral("Failed to set data for 'e1'\n\n\"%1\" is a file").arg(p.dirs_.config)))
+        << p.dialogs.boxes[0].text.toStdString();
     EXPECT_EQ(p.dialogs.boxes[0].caption, QStringLiteral("Quorvalent2.0"));
     // The open's notification went by inside the box with no window to take it.
     p.clock.advance(5000);
