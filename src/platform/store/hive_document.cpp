@@ -258,7 +258,7 @@ std::optional<HiveDocument> HiveDocument::parse(const QByteArray& bytes, Refusal
             const QByteArrayView view = i + 1 == lines.size()
                                             ? QByteArrayView(lines[i]).chopped(cutCharacterSize(lines[i]))
                                             : QByteArrayView(lines[i]);
-            (void)line(view);
+            const QString decodedLine = line(view);  // decodes only when made a string
             if (line.hasError()) {
                 return refuse(i);
             }
