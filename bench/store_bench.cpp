@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
             settings.intervalMinutes = settings.intervalMinutes == 30 ? 31 : 30;
             store.storeSettings(qv::settingsDialogStore(false));
         });
-        std::printf("%-8s %12.2f %12.2f %12.2f %12.2f%s\n", size.label, startUp, restStart,
-                    prompt, ok, ok < 0 ? "  (the OK fails: the file is refused)" : "");
+        std::printf("%-8s %12.2f %12.2f %12.2f %12.2f%s\n", size.label, startUp, restStart, prompt,
+                    ok, ok < 0 ? "  (the OK fails: the file is refused)" : "");
     }
     return 0;
 }

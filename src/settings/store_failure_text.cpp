@@ -81,11 +81,11 @@ Texts reason(const FileFailure& f) {
                                    "файлу (ссылки замкнуты в кольцо).")
                         .arg(p)};
         case FileFailure::Cause::FolderInTheWay:
-            return {QStringLiteral("\"%1\" is a file, so the settings folder cannot be made "
-                                   "there.")
-                        .arg(p),
-                    QStringLiteral("\"%1\" — файл, поэтому папку настроек там создать нельзя.")
-                        .arg(p)};
+            return {
+                QStringLiteral("\"%1\" is a file, so the settings folder cannot be made "
+                               "there.")
+                    .arg(p),
+                QStringLiteral("\"%1\" — файл, поэтому папку настроек там создать нельзя.").arg(p)};
         case FileFailure::Cause::Locked:
             return {QStringLiteral("Another running copy of the program holds the settings file's "
                                    "lock \"%1\" and did not let it go in time.")
@@ -131,9 +131,10 @@ QString settingsNotReadText(const QString& hivePath, const FileFailure& failure)
                "file: mend it or move it away, then start the program again.\n\n"
                "Настройки не удалось прочитать. ") +
            t.russian +
-           QStringLiteral(" Программа запускается с настройками по умолчанию и ничего не "
-                          "записывает поверх этого файла: исправьте или уберите его и запустите "
-                          "программу снова.");
+           QStringLiteral(
+               " Программа запускается с настройками по умолчанию и ничего не "
+               "записывает поверх этого файла: исправьте или уберите его и запустите "
+               "программу снова.");
 }
 
 }  // namespace qv

@@ -255,9 +255,9 @@ std::optional<HiveDocument> HiveDocument::parse(const QByteArray& bytes, Refusal
         // The first line that is no UTF-8 is the one to name.
         for (size_t i = 0; i < lines.size(); ++i) {
             QStringDecoder line(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-            const QByteArrayView view = i + 1 == lines.size()
-                                            ? QByteArrayView(lines[i]).chopped(cutCharacterSize(lines[i]))
-                                            : QByteArrayView(lines[i]);
+            const QByteArrayView view =
+                i + 1 == lines.size() ? QByteArrayView(lines[i]).chopped(cutCharacterSize(lines[i]))
+                                      : QByteArrayView(lines[i]);
             const QString decodedLine = line(view);  // decodes only when made a string
             if (line.hasError()) {
                 return refuse(i);

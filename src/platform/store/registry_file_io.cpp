@@ -98,7 +98,8 @@ FileFailure readFailure(const QString& path, int error) {
 // Why a new file could not be made or renamed in the folder of path.
 FileFailure folderFailure(const QString& path, int error) {
     if (error == EACCES || error == EPERM || error == EROFS) {
-        return makeFailure(FileFailure::Cause::ReadOnlyFolder, QFileInfo(path).absolutePath(), error);
+        return makeFailure(FileFailure::Cause::ReadOnlyFolder, QFileInfo(path).absolutePath(),
+                           error);
     }
     return makeFailure(FileFailure::Cause::Other, path, error);
 }
@@ -167,8 +168,7 @@ QString resolveSymlinks(const QString& path) {
     return p;
 }
 
-RegStatus readWholeFile(const QString& path, QByteArray& out, FileFailure* why,
-                        int64_t maxSize) {
+RegStatus readWholeFile(const QString& path, QByteArray& out, FileFailure* why, int64_t maxSize) {
     out.clear();
     tell(why, {});
     const QByteArray name = QFile::encodeName(path);
@@ -304,7 +304,8 @@ RegStatus makeDirectory(const QString& path, FileFailure* why) {
         return RegStatus::IoError;
     }
     if (blocker.isDir() && !blocker.isWritable()) {
-        tell(why, makeFailure(FileFailure::Cause::ReadOnlyFolder, blocker.absoluteFilePath(), EACCES));
+        tell(why,
+             makeFailure(FileFailure::Cause::ReadOnlyFolder, blocker.absoluteFilePath(), EACCES));
         return RegStatus::AccessDenied;
     }
     tell(why, makeFailure(FileFailure::Cause::Other, path, EIO));

@@ -337,8 +337,8 @@ INSTANTIATE_TEST_SUITE_P(
         Unreadable{kKey + "\"a\"=\"\xC0\xC1\"\n", 3, "\"a\"=\"\xC0\xC1\""},
         // What hand edits do: a number too large, a comment after a value, a
         // value saved in cp1251, a file with CR line ends only.
-        Unreadable{kKey + "\"e2\"=dword:0000001e\r\n\"e1\"=dword:100000000\r\n\"e3\"=dword:1\r\n", 4,
-                   "\"e1\"=dword:100000000"},
+        Unreadable{kKey + "\"e2\"=dword:0000001e\r\n\"e1\"=dword:100000000\r\n\"e3\"=dword:1\r\n",
+                   4, "\"e1\"=dword:100000000"},
         Unreadable{kKey + "\"e1\"=dword:0000001e ; half an hour\n", 3,
                    "\"e1\"=dword:0000001e ; half an hour"},
         Unreadable{kKey + "; fine\n\"fnm\"=\"\xD8\xF0\xE8\xF4\xF2\"\n\"fsz\"=dword:0000000c\n", 4,

@@ -81,8 +81,9 @@ class HostileStore : public ::testing::Test, public qv::test::RegistryFixture {
 
     // Everything in the settings folder, whatever it is.
     QStringList entries() const {
-        return QDir(dirs.config).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        return QDir(dirs.config)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
     }
 
     std::unique_ptr<SettingsStore> storeOn(qv::platform::Registry& reg) {
@@ -169,50 +170,52 @@ TEST_P(HostileHive, IsRefusedNamedAndLeftAsItIs) {
     EXPECT_EQ(notices.size(), 1u);
     EXPECT_TRUE(unreadable.empty());
     EXPECT_EQ(nodeOf(hivePath()), before);
-    EXPECT_EQ(entries(), QStringList({QStringLiteral("hive.reg"), QStringLiteral("hive.reg.lock")}));
+    EXPECT_EQ(entries(),
+              QStringList({QStringLiteral("hive.reg"), QStringLiteral("hive.reg.lock")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Things, HostileHive,
-    ::testing::Values(
-        Hostile{"fifo", [](HostileStore& t) { t.makeFifo(t.hivePath()); },
-                FileFailure::Cause::NotRegular, FileKind::Fifo,
-                "is a named pipe (FIFO), not a regular file"},
-        Hostile{"link_to_fifo",
-                [](HostileStore& t) {
-                    t.makeFifo(t.aside("pipe"));
-                    t.link(t.aside("pipe"));
-                },
-                FileFailure::Cause::NotRegular, FileKind::Fifo,
-                "is a named pipe (FIFO), not a regular file"},
-        Hostile{"directory", [](HostileStore& t) { QDir().mkpath(t.hivePath()); },
-                FileFailure::Cause::NotRegular, FileKind::Directory,
-                "is a folder, not a regular file"},
-        Hostile{"link_to_null_device", [](HostileStore& t) { t.linkToDevice("null", 3); },
-                FileFailure::Cause::NotRegular, FileKind::CharDevice,
-                "is a character device, not a regular file"},
-        Hostile{"link_to_endless_device", [](HostileStore& t) { t.linkToDevice("zero", 5); },
-                FileFailure::Cause::NotRegular, FileKind::CharDevice,
-                "is a character device, not a regular file"},
-        Hostile{"huge_file",
-                [](HostileStore& t) {
-                    // Sparse: nine MiB that take no room on the disk.
-                    QFile f(t.hivePath());
-                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                    ASSERT_TRUE(f.write("REGEDIT4\n") > 0);
-                    ASSERT_TRUE(f.resize(qint64{9} << 20));
-                },
-                FileFailure::Cause::TooLarge, FileKind::Regular,
-                "holds 9437184 bytes or more, far more than a settings file does"},
-        Hostile{"link_loop",
-                [](HostileStore& t) {
-                    t.link(t.aside("loop"));
-                    ASSERT_EQ(::symlink(name(t.hivePath()).constData(),
-                                        name(t.aside("loop")).constData()),
-                              0);
-                },
-                FileFailure::Cause::LinkLoop, FileKind::Regular,
-                "is a symbolic link that leads to no file"}),
+    ::testing::Values(Hostile{"fifo", [](HostileStore& t) { t.makeFifo(t.hivePath()); },
+                              FileFailure::Cause::NotRegular, FileKind::Fifo,
+                              "is a named pipe (FIFO), not a regular file"},
+                      Hostile{"link_to_fifo",
+                              [](HostileStore& t) {
+                                  t.makeFifo(t.aside("pipe"));
+                                  t.link(t.aside("pipe"));
+                              },
+                              FileFailure::Cause::NotRegular, FileKind::Fifo,
+                              "is a named pipe (FIFO), not a regular file"},
+                      Hostile{"directory", [](HostileStore& t) { QDir().mkpath(t.hivePath()); },
+                              FileFailure::Cause::NotRegular, FileKind::Directory,
+                              "is a folder, not a regular file"},
+                      Hostile{"link_to_null_device",
+                              [](HostileStore& t) { t.linkToDevice("null", 3); },
+                              FileFailure::Cause::NotRegular, FileKind::CharDevice,
+                              "is a character device, not a regular file"},
+                      Hostile{"link_to_endless_device",
+                              [](HostileStore& t) { t.linkToDevice("zero", 5); },
+                              FileFailure::Cause::NotRegular, FileKind::CharDevice,
+                              "is a character device, not a regular file"},
+                      Hostile{"huge_file",
+                              [](HostileStore& t) {
+                                  // Sparse: nine MiB that take no room on the disk.
+                                  QFile f(t.hivePath());
+                                  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                                  ASSERT_TRUE(f.write("REGEDIT4\n") > 0);
+                                  ASSERT_TRUE(f.resize(qint64{9} << 20));
+                              },
+                              FileFailure::Cause::TooLarge, FileKind::Regular,
+                              "holds 9437184 bytes or more, far more than a settings file does"},
+                      Hostile{"link_loop",
+                              [](HostileStore& t) {
+                                  t.link(t.aside("loop"));
+                                  ASSERT_EQ(::symlink(name(t.hivePath()).constData(),
+                                                      name(t.aside("loop")).constData()),
+                                            0);
+                              },
+                              FileFailure::Cause::LinkLoop, FileKind::Regular,
+                              "is a symbolic link that leads to no file"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A link to a regular file is followed as before (a dotfile manager's), and
@@ -384,9 +387,9 @@ TEST_P(StoreCause, NamesTheFileAndWhy) {
     }
     if (c.failed != nullptr) {
         settings.intervalMinutes = 44;
-        EXPECT_THAT(errorText([&] { store->storeSettings(qv::settingsDialogStore(false)); }),
-                    StartsWith(std::string("Failed to set data for '") + c.failed + "'\n\n" +
-                               said));
+        EXPECT_THAT(
+            errorText([&] { store->storeSettings(qv::settingsDialogStore(false)); }),
+            StartsWith(std::string("Failed to set data for '") + c.failed + "'\n\n" + said));
     }
 }
 
@@ -413,8 +416,9 @@ INSTANTIATE_TEST_SUITE_P(
               }},
         Cause{"read_only_folder", true,
               [](HostileStore& t) {
-                  t.writeHive("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mv\\Quorvalent\\V2\\Data]\n"
-                              "\"e1\"=dword:0000001e\n");
+                  t.writeHive(
+                      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mv\\Quorvalent\\V2\\Data]\n"
+                      "\"e1\"=dword:0000001e\n");
                   QFile::setPermissions(t.dirs.config, QFile::ReadOwner | QFile::ExeOwner);
               },
               Start::Quiet, "e1",
@@ -424,8 +428,9 @@ INSTANTIATE_TEST_SUITE_P(
               }},
         Cause{"locked_by_another_copy", false,
               [](HostileStore& t) {
-                  t.writeHive("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mv\\Quorvalent\\V2\\Data]\n"
-                              "\"e1\"=dword:0000001e\n");
+                  t.writeHive(
+                      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mv\\Quorvalent\\V2\\Data]\n"
+                      "\"e1\"=dword:0000001e\n");
                   t.otherCopy = std::make_unique<qv::platform::FileLock>(
                       t.hivePath() + QStringLiteral(".lock"), std::chrono::milliseconds(0));
               },

@@ -20,14 +20,15 @@ struct RegistryFixture {
     QTemporaryDir tmp;
     platform::Registry::Directories dirs{tmp.filePath(QStringLiteral("config/Quorvalent")),
                                          tmp.filePath(QStringLiteral("config/autostart"))};
-    std::vector<std::pair<QString, QString>> unreadable;  // (original, moved to)
+    std::vector<std::pair<QString, QString>> unreadable;    // (original, moved to)
     std::vector<platform::HiveDocument::Refusal> refusals;  // the line each one refused
 
     std::unique_ptr<platform::Registry> makeRegistry() {
-        return std::make_unique<platform::Registry>(dirs, [this](const platform::UnreadableHive& h) {
-            unreadable.emplace_back(h.original, h.movedTo);
-            refusals.push_back(h.refusal);
-        });
+        return std::make_unique<platform::Registry>(
+            dirs, [this](const platform::UnreadableHive& h) {
+                unreadable.emplace_back(h.original, h.movedTo);
+                refusals.push_back(h.refusal);
+            });
     }
 
     QString hivePath() const { return dirs.config + QStringLiteral("/hive.reg"); }

@@ -26,7 +26,6 @@
 
 #include "../program/program_fixture.h"
 #include "app/notices.h"
-#include "settings/store_failure_text.h"
 #include "exercise/picture_dialog.h"
 #include "exercise/picture_window.h"
 #include "lang/apply_captions.h"
@@ -36,6 +35,7 @@
 #include "platform/dialogs/qt_dialogs.h"
 #include "prompt/reminder_prompt.h"
 #include "settings/settings_dialog.h"
+#include "settings/store_failure_text.h"
 
 using namespace qv;
 
@@ -323,7 +323,8 @@ TEST(MessageBoxFit, EveryMessageShowsItsWholeTextAndCaption) {
     const QString longPath =
         QStringLiteral("/home/a-rather-long-user-name/.config/Quorvalent/hive.reg");
     const platform::UnreadableHive unreadable{
-        longPath, longPath + QStringLiteral(".unreadable-20270102-013000"),
+        longPath,
+        longPath + QStringLiteral(".unreadable-20270102-013000"),
         {17, QByteArray(200, 'x').prepend("\"fnm\"=\"Tahoma\" ; a comment that goes on ")}};
     for (bool running : {false, true}) {
         boxes.push_back({unreadableSettingsText(unreadable, running), title});
