@@ -57,6 +57,16 @@ Texts reason(const FileFailure& f) {
                         .arg(p)};
         case FileFailure::Cause::NotRegular: {
             const Texts kind = kindName(f.kind);
+            // A link says where it leads: the link itself is what the user made.
+            const QString target = platform::resolveSymlinks(p);
+            if (target != p) {
+                return {QStringLiteral("\"%1\" (a link to \"%3\") is %2, not a regular file; it "
+                                       "was left as it is.")
+                            .arg(p, kind.english, target),
+                        QStringLiteral("\"%1\" (ссылка на \"%3\") — %2, а не обычный файл; он "
+                                       "оставлен как есть.")
+                            .arg(p, kind.russian, target)};
+            }
             return {QStringLiteral("\"%1\" is %2, not a regular file; it was left as it is.")
                         .arg(p, kind.english),
                     QStringLiteral("\"%1\" — %2, а не обычный файл; он оставлен как есть.")

@@ -157,7 +157,12 @@ TEST_P(HostileHive, IsRefusedNamedAndLeftAsItIs) {
     EXPECT_EQ(settings.exerciseSeconds, (std::array<int32_t, 8>{30, 30, 30, 30, 30, 30, 30, 30}));
     EXPECT_EQ(qv::numberOf(settings.language), 1);
     EXPECT_EQ(settings.font.name, QStringLiteral("MS Sans Serif"));
-    const std::string what = "\"" + hivePath().toStdString() + "\" " + c.said;
+    const QString target = qv::platform::resolveSymlinks(hivePath());
+    const std::string what = "\"" + hivePath().toStdString() + "\" " +
+                             (c.cause == FileFailure::Cause::NotRegular && target != hivePath()
+                                  ? "(a link to \"" + target.toStdString() + "\") "
+                                  : std::string()) +
+                             c.said;
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_THAT(notices[0].toStdString(), StartsWith("The settings could not be read. " + what));
     EXPECT_THAT(notices[0].toStdString(), Not(HasSubstr("Failed to set data")));
