@@ -36,9 +36,13 @@ App::App(Services s)
       startButton_(std::make_unique<StartButton>(settings, rest, *ports_, *description_, *ports_)),
       help_(std::make_unique<HelpButton>(settings, exeDir, services.dialogs, *ports_)) {
     // The user is told once, in both languages, where the unreadable file went.
-    services.registry.setUnreadableHandler([this](const QString& original, const QString& moved) {
-        services.dialogs.messageBox(unreadableSettingsText(original, moved, !starting()), title(),
+    services.registry.setUnreadableHandler([this](const platform::UnreadableHive& hive) {
+        services.dialogs.messageBox(unreadableSettingsText(hive, !starting()), title(),
                                     platform::MsgButtons::Ok, platform::MsgIcon::Error);
+    });
+    store_->setReadFailureNotice([this](const QString& text) {
+        services.dialogs.messageBox(text, title(), platform::MsgButtons::Ok,
+                                    platform::MsgIcon::Error);
     });
     if (services.instance) {
         services.instance->setOnLaunchedAgain([this] { launchedAgain(); });

@@ -2,21 +2,55 @@
 
 namespace qv {
 
-QString unreadableSettingsText(const QString& original, const QString& movedTo, bool running) {
+namespace {
+
+// The refused line as the box can show it: invalid UTF-8 as replacement
+// characters, control characters (a CR-only file's line ends) as escapes, and
+// a long line cut short.
+QString shownLine(const QByteArray& raw) {
+    constexpr qsizetype kMaxShown = 120;
+    const QString text = QString::fromUtf8(raw);
+    QString out;
+    for (QChar c : text) {
+        if (out.size() >= kMaxShown) {
+            out += QChar(0x2026);
+            break;
+        }
+        if (c == u'\r') {
+            out += QStringLiteral("\\r");
+        } else if (c == u'\t') {
+            out += QStringLiteral("\\t");
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QString unreadableSettingsText(const platform::UnreadableHive& hive, bool running) {
+    const QString line = QString::number(hive.refusal.line);
+    const QString text = shownLine(hive.refusal.text);
     if (running) {
         return QStringLiteral(
-                   "The settings file \"%1\" could not be read. It has been kept as \"%2\", "
-                   "and the settings the program is using now are saved in a new settings file.\n\n"
-                   "Файл настроек \"%1\" не удалось прочитать. Он сохранен как \"%2\", а "
-                   "настройки, с которыми работает программа, записываются в новый файл настроек.")
-            .arg(original, movedTo);
+                   "The settings file \"%1\" could not be read: line %3 is not understood:\n%4\n"
+                   "It has been kept as \"%2\", and the settings the program is using now are "
+                   "saved in a new settings file.\n\n"
+                   "Файл настроек \"%1\" не удалось прочитать: непонятна строка %3:\n%4\n"
+                   "Он сохранен как \"%2\", а настройки, с которыми работает программа, "
+                   "записываются в новый файл настроек.")
+            .arg(hive.original, hive.movedTo, line, text);
     }
     return QStringLiteral(
-               "The settings file \"%1\" could not be read. It has been kept as \"%2\", and the "
-               "program starts with its default settings.\n\n"
-               "Файл настроек \"%1\" не удалось прочитать. Он сохранен как \"%2\", программа "
-               "запускается с настройками по умолчанию.")
-        .arg(original, movedTo);
+               "The settings file \"%1\" could not be read: line %3 is not understood:\n%4\n"
+               "It has been kept as \"%2\", and the program starts with its default "
+               "settings.\n\n"
+               "Файл настроек \"%1\" не удалось прочитать: непонятна строка %3:\n%4\n"
+               "Он сохранен как \"%2\", программа запускается с настройками по умолчанию.")
+        .arg(hive.original, hive.movedTo, line, text);
 }
 
 const MessageText kNoNotificationArea{

@@ -7,6 +7,7 @@
 
 #include "lang/caption_sets.h"
 #include "platform/base/error.h"
+#include "settings/store_failure_text.h"
 
 namespace qv {
 
@@ -63,8 +64,8 @@ SettingsStore::SettingsStore(platform::Registry& registry, Settings& settings,
                              QString executablePath)
     : registry_(registry), settings_(settings), executablePath_(std::move(executablePath)) {}
 
-void SettingsStore::failToSet(std::string_view name) {
-    throw platform::ApplicationError(failedToSetData(nameOf(name)));
+void SettingsStore::failToSet(std::string_view name) const {
+    throw platform::ApplicationError(failedToSetDataText(nameOf(name), registry_.lastFailure()));
 }
 
 void SettingsStore::ensureStoreDefaults() {
@@ -73,6 +74,17 @@ void SettingsStore::ensureStoreDefaults() {
     // A file moved aside here is replaced by the defaults, not by live values.
     seenUnreadable_ = registry_.unreadableCount();
     if (opened == RegStatus::Ok) {
+        return;
+    }
+    if (opened != RegStatus::NotFound) {
+        // The file is there but cannot be read: no first run, and nothing to
+        // write over it. The program runs on the defaults.
+        for (const StoredValue& row : kStoredValues) {
+            assign(row, defaultOf(row));
+        }
+        if (readFailureNotice_) {
+            readFailureNotice_(settingsNotReadText(registry_.hivePath(), registry_.lastFailure()));
+        }
         return;
     }
     // One replacement of the file: a first start that is killed half way
@@ -94,12 +106,16 @@ bool SettingsStore::keyWasMovedAside() {
     return moved;
 }
 
-platform::RegStatus SettingsStore::writeWholeKey(size_t& failedAt) {
+std::vector<platform::Registry::NamedValue> SettingsStore::wholeKey() {
     std::vector<platform::Registry::NamedValue> values;
     for (const StoredValue& row : kStoredValues) {
         values.emplace_back(nameOf(row.name), storedForm(row));
     }
-    return registry_.createKeyWithValues(kSettingsKey, values, failedAt);
+    return values;
+}
+
+platform::RegStatus SettingsStore::writeWholeKey(size_t& failedAt) {
+    return registry_.createKeyWithValues(kSettingsKey, wholeKey(), failedAt);
 }
 
 void SettingsStore::reloadSettings(Names names) {
@@ -126,7 +142,6 @@ void SettingsStore::reloadSettings(Names names) {
 bool SettingsStore::loadValue(const RegKey& key, const StoredValue& row) {
     RegValue value;
     const RegStatus status = registry_.queryValue(key, nameOf(row.name), value);
-    const FieldRef field = row.field(settings_);
     if (row.type == StoreType::String) {
         if (status == RegStatus::NotFound && row.rule == LoadRule::FontName) {
             value = RegValue::fromText({});
@@ -134,13 +149,20 @@ bool SettingsStore::loadValue(const RegKey& key, const StoredValue& row) {
                    (value.type != RegType::Sz && value.type != RegType::ExpandSz)) {
             return false;
         }
+    } else if (status != RegStatus::Ok || value.type != RegType::Dword) {
+        return false;
+    }
+    assign(row, value);
+    return true;
+}
+
+void SettingsStore::assign(const StoredValue& row, const RegValue& value) {
+    const FieldRef field = row.field(settings_);
+    if (row.type == StoreType::String) {
         if (!(value.text.isEmpty() && row.rule == LoadRule::FontName)) {
             *std::get<QString*>(field) = value.text;
         }
-        return true;
-    }
-    if (status != RegStatus::Ok || value.type != RegType::Dword) {
-        return false;
+        return;
     }
     const int32_t number = value.dword;
     switch (row.rule) {
@@ -169,7 +191,6 @@ bool SettingsStore::loadValue(const RegKey& key, const StoredValue& row) {
             }
             break;
     }
-    return true;
 }
 
 RegValue SettingsStore::storedForm(const StoredValue& row) {
@@ -190,30 +211,22 @@ void SettingsStore::storeSettings(Names names) {
     if (names.empty()) {
         return;
     }
-    RegKey key;
-    (void)registry_.openKey(kSettingsKey, key);
-    if (!keyWasMovedAside()) {
-        // One replacement of the file for all of them: a program killed half
-        // way through an OK leaves the values from before it or all of its
-        // values, never some of each.
-        std::vector<platform::Registry::NamedValue> values;
-        for (std::string_view name : names) {
-            values.emplace_back(nameOf(name), storedForm(rowFor(name)));
-        }
-        size_t failedAt = 0;
-        if (registry_.createKeyWithValues(kSettingsKey, values, failedAt) != RegStatus::Ok) {
-            failToSet(names[failedAt]);
-        }
-        if (!keyWasMovedAside()) {
-            return;
-        }
+    // One replacement of the file for all of them: a program killed half
+    // way through an OK leaves the values from before it or all of its
+    // values, never some of each. When the write finds the file unreadable
+    // and moves it aside, a key holding only these values would stop the
+    // next start's loads at the first missing one, so every value in use is
+    // written instead, in the same replacement.
+    std::vector<platform::Registry::NamedValue> values;
+    for (std::string_view name : names) {
+        values.emplace_back(nameOf(name), storedForm(rowFor(name)));
     }
-    // The file was unreadable and has been moved aside: a key holding only
-    // these values would stop the next start's loads at the first missing
-    // one, so every value in use is written, in one replacement.
     size_t failedAt = 0;
-    if (writeWholeKey(failedAt) != RegStatus::Ok) {
-        failToSet(kStoredValues[failedAt].name);
+    const RegStatus status =
+        registry_.createKeyWithValues(kSettingsKey, values, failedAt, wholeKey());
+    const bool whole = keyWasMovedAside();
+    if (status != RegStatus::Ok) {
+        failToSet(whole ? kStoredValues[failedAt].name : names[failedAt]);
     }
 }
 

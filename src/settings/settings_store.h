@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include <QString>
 
@@ -19,9 +21,11 @@ namespace qv {
 // unknown name is a programming error (std::invalid_argument).
 //
 // Writes that fail throw platform::ApplicationError("Failed to set data for
-// '<name>'") naming the value that failed; nothing of that write is kept, and
-// the throw skips the rest of the calling handler up to the application's
-// guard, which shows the box. Loads and the autorun entry never report.
+// '<name>'") naming the value that failed, followed by which file or folder
+// is at fault and why; nothing of that write is kept, and the throw skips the
+// rest of the calling handler up to the application's guard, which shows the
+// box. Loads and the autorun entry never report; a settings file that cannot
+// be read at start-up is told once (ensureStoreDefaults).
 class SettingsStore {
   public:
     using Names = std::span<const std::string_view>;
@@ -35,7 +39,16 @@ class SettingsStore {
     // When an operation finds the settings file unreadable (it is moved aside
     // by the registry), the key is written anew whole: with the defaults at a
     // first run, else with every value in use, so that it stays complete.
+    //
+    // A settings file that is there but cannot be read at all (not a regular
+    // file, too large, no permission) is not a first run: nothing is written
+    // over it, the live record takes the defaults, and the read-failure
+    // notice is told why.
     void ensureStoreDefaults();
+
+    // Who tells the user that the settings file could not be read at start-up.
+    using Notice = std::function<void(const QString& text)>;
+    void setReadFailureNotice(Notice notice) { readFailureNotice_ = std::move(notice); }
 
     // Reads the named values in order into the live fields. Stops silently at
     // the first value that is missing or of another type (a missing string is
@@ -64,8 +77,11 @@ class SettingsStore {
   private:
     // Reads one value into its field; false stops the load.
     bool loadValue(const platform::RegKey& key, const StoredValue& row);
+    // Assigns a value read (or a default) to its field by the row's load rule.
+    void assign(const StoredValue& row, const platform::RegValue& value);
     platform::RegValue storedForm(const StoredValue& row);
-    [[noreturn]] static void failToSet(std::string_view name);
+    std::vector<platform::Registry::NamedValue> wholeKey();
+    [[noreturn]] void failToSet(std::string_view name) const;
     // True once after the registry moved an unreadable file aside.
     bool keyWasMovedAside();
     platform::RegStatus writeWholeKey(size_t& failedAt);
@@ -74,6 +90,7 @@ class SettingsStore {
     Settings& settings_;
     QString executablePath_;
     uint64_t seenUnreadable_ = 0;
+    Notice readFailureNotice_;
 };
 
 }  // namespace qv

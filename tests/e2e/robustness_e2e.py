@@ -7,6 +7,7 @@ Usage: robustness_e2e.py PROGRAM SCENARIO [SCREENSHOT_DIR]
 
 import glob
 import os
+import stat
 import sys
 import time
 
@@ -35,6 +36,8 @@ def broken_settings(s):
     texts = wait_until("the notice of the unreadable file",
                        lambda: box_texts("could not be read"))
     check(any("Quorvalent2.0" == t for t in texts), f"the notice's caption is missing: {texts}")
+    check(any("line 1 is not understood" in t for t in texts),
+          f"the notice does not name the line: {texts}")
     s.d.screenshot("broken_settings")
     s.d.key("Return")
     wait_until("the notice to close", lambda: box_texts("could not be read") is None)
@@ -56,7 +59,8 @@ def unwritable_settings(s):
         f.write(b"in the way")
     s.proc = s.d.start_program(s.exe, s.config)
     texts = wait_until("the error box", lambda: box_texts("Failed to set data"))
-    check("Failed to set data for 'e1'" in texts, f"the error box reads {texts}")
+    said = f"Failed to set data for 'e1'\n\n\"{blocker}\" is a file, so the settings folder"
+    check(any(t.startswith(said) for t in texts), f"the error box reads {texts}")
     s.d.screenshot("unwritable_settings")
     check(s.d.docked_icon() is None, "a tray icon was put in place")
     s.d.key("Return")
@@ -65,6 +69,26 @@ def unwritable_settings(s):
     check(sorted(os.listdir(s.config)) == ["Quorvalent"], f"files made: {os.listdir(s.config)}")
     with open(blocker, "rb") as f:
         check(f.read() == b"in the way", "the file in the way was changed")
+
+
+def pipe_settings(s):
+    """The settings file is a named pipe: the start-up neither hangs on it nor writes
+    over it, the box says what it is, and the program runs on its defaults."""
+    os.makedirs(os.path.dirname(s.hive))
+    os.mkfifo(s.hive)
+    s.proc = s.d.start_program(s.exe, s.config)
+    texts = wait_until("the notice of the pipe", lambda: box_texts("named pipe"))
+    said = f"The settings could not be read. \"{s.hive}\" is a named pipe (FIFO), not a regular file"
+    check(any(t.startswith(said) for t in texts), f"the notice reads {texts}")
+    check(not any("Failed to set data" in t for t in texts), f"a read called a failed write: {texts}")
+    s.d.screenshot("pipe_settings")
+    s.d.key("Return")
+    wait_until("the notice to close", lambda: box_texts("named pipe") is None)
+    s.icon()
+    check(s.proc.poll() is None, "the program ended after the notice")
+    check(stat.S_ISFIFO(os.lstat(s.hive).st_mode), "the pipe was replaced")
+    check(sorted(os.listdir(os.path.dirname(s.hive))) == ["hive.reg"],
+          f"files made beside the pipe: {os.listdir(os.path.dirname(s.hive))}")
 
 
 def close_request_ends(s):
@@ -87,6 +111,7 @@ SCENARIOS = {
     for name, body in {
         "broken_settings": broken_settings,
         "unwritable_settings": unwritable_settings,
+        "pipe_settings": pipe_settings,
         "close_request_ends": close_request_ends,
     }.items()
 }

@@ -222,15 +222,7 @@ bool HiveDocument::canHoldName(const QString& name) {
     return !hasControl(name);
 }
 
-std::optional<HiveDocument> HiveDocument::parse(const QByteArray& bytes) {
-    // A file cut inside its last character still reads: the cut can only fall
-    // in a comment (any other line would be malformed), and the writer drops
-    // the remnant before it ends that line.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString decoded = utf8(QByteArrayView(bytes).chopped(cutCharacterSize(bytes)));
-    if (utf8.hasError() || decoded.isEmpty()) {
-        return std::nullopt;
-    }
+std::optional<HiveDocument> HiveDocument::parse(const QByteArray& bytes, Refusal* refusal) {
     std::vector<QByteArray> lines;
     for (qsizetype start = 0; start < bytes.size();) {
         const qsizetype nl = bytes.indexOf('\n', start);
@@ -238,18 +230,53 @@ std::optional<HiveDocument> HiveDocument::parse(const QByteArray& bytes) {
         lines.push_back(bytes.mid(start, end - start));
         start = end;
     }
+    const auto refuse = [&](size_t at) -> std::optional<HiveDocument> {
+        if (refusal != nullptr) {
+            refusal->line = static_cast<qsizetype>(at) + 1;
+            refusal->text = at < lines.size() ? lines[at] : QByteArray();
+            if (refusal->text.endsWith('\n')) {
+                refusal->text.chop(1);
+            }
+            if (refusal->text.endsWith('\r')) {
+                refusal->text.chop(1);
+            }
+        }
+        return std::nullopt;
+    };
+    // A file cut inside its last character still reads: the cut can only fall
+    // in a comment (any other line would be malformed), and the writer drops
+    // the remnant before it ends that line.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = utf8(QByteArrayView(bytes).chopped(cutCharacterSize(bytes)));
+    if (decoded.isEmpty()) {
+        return refuse(0);
+    }
+    if (utf8.hasError()) {
+        // The first line that is no UTF-8 is the one to name.
+        for (size_t i = 0; i < lines.size(); ++i) {
+            QStringDecoder line(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+            const QByteArrayView view =
+                i + 1 == lines.size() ? QByteArrayView(lines[i]).chopped(cutCharacterSize(lines[i]))
+                                      : QByteArrayView(lines[i]);
+            const QString decodedLine = line(view);  // decodes only when made a string
+            if (line.hasError()) {
+                return refuse(i);
+            }
+        }
+        return refuse(0);
+    }
     HiveDocument doc;
     doc.entries_.clear();
-    if (!doc.parseLines(lines)) {
-        return std::nullopt;
+    if (const auto at = doc.parseLines(lines)) {
+        return refuse(*at);
     }
     return doc;
 }
 
-bool HiveDocument::parseLines(const std::vector<QByteArray>& lines) {
+std::optional<size_t> HiveDocument::parseLines(const std::vector<QByteArray>& lines) {
     const QString header = content(lines[0]).trimmed();
     if (header != kHeader4 && header != kHeader5) {
-        return false;
+        return 0;
     }
     unicodeHex_ = header == kHeader5;
     eol_ = lines[0].endsWith("\r\n") ? "\r\n" : "\n";
@@ -264,7 +291,7 @@ bool HiveDocument::parseLines(const std::vector<QByteArray>& lines) {
         }
         if (line.startsWith(u'[')) {
             if (!line.endsWith(u']')) {
-                return false;
+                return i;
             }
             const QStringList parts = line.mid(1, line.size() - 2).split(u'\\');
             entry.kind = Entry::Kind::Section;
@@ -276,40 +303,41 @@ bool HiveDocument::parseLines(const std::vector<QByteArray>& lines) {
             continue;
         }
         if (!inSection || !(line.startsWith(u'"') || line.startsWith(u'@'))) {
-            return false;
+            return i;
         }
         qsizetype pos = 1;
         if (line.startsWith(u'"')) {
             pos = readQuoted(line, 0, entry.name);
             if (pos < 0) {
-                return false;
+                return i;
             }
         }
         while (pos < line.size() && line[pos].isSpace()) {
             ++pos;
         }
         if (pos >= line.size() || line[pos] != u'=') {
-            return false;
+            return i;
         }
         QString data = line.mid(pos + 1);
         // A hex list goes on over the following lines while a line ends in "\".
         const bool hex = data.trimmed().startsWith(u"hex", Qt::CaseInsensitive);
+        const size_t first = i;
         while (hex && data.trimmed().endsWith(u'\\')) {
             if (++i >= lines.size()) {
-                return false;
+                return first;
             }
             data = data.trimmed().chopped(1) + content(lines[i]);
             entry.raw += lines[i];
         }
         const auto parsed = parseData(data, unicodeHex_);
         if (!parsed) {
-            return false;
+            return first;
         }
         entry.kind = Entry::Kind::Value;
         entry.value = *parsed;
         entries_.push_back(std::move(entry));
     }
-    return true;
+    return std::nullopt;
 }
 
 QByteArray HiveDocument::serialize() const {

@@ -24,11 +24,17 @@ class HiveDocument {
   public:
     // A new file: the header and a blank line.
     HiveDocument();
+    // The line that made a text no hive file: its number (from 1) and its
+    // bytes, without the line end.
+    struct Refusal {
+        qsizetype line = 0;
+        QByteArray text;
+    };
     // Nothing when the text is not a hive file (not UTF-8, no header, a line
-    // that is neither a comment, a section, nor a well-formed value). A file
-    // cut inside its last character reads; the remnant goes when a write
-    // ends that line.
-    static std::optional<HiveDocument> parse(const QByteArray& bytes);
+    // that is neither a comment, a section, nor a well-formed value); refusal,
+    // when given, then names the first line at fault. A file cut inside its
+    // last character reads; the remnant goes when a write ends that line.
+    static std::optional<HiveDocument> parse(const QByteArray& bytes, Refusal* refusal = nullptr);
     QByteArray serialize() const;
 
     // A key exists when it has a section, or a key below it has one.
@@ -64,7 +70,8 @@ class HiveDocument {
         }
     };
 
-    bool parseLines(const std::vector<QByteArray>& lines);
+    // The index of the line at fault, or nothing when all of them read.
+    std::optional<size_t> parseLines(const std::vector<QByteArray>& lines);
     std::optional<size_t> lastSection(const QStringList& path) const;
     std::optional<size_t> lastValue(const QStringList& path, const QString& name) const;
     size_t appendSection(const QStringList& path);

@@ -1,5 +1,6 @@
 #include "platform/store/hive_file.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include <QDateTime>
@@ -22,8 +23,9 @@ QString HiveFile::path() const {
 }
 
 RegStatus HiveFile::load(HiveDocument& doc) {
+    failure_ = {};
     QByteArray bytes;
-    const RegStatus status = readWholeFile(path(), bytes);
+    const RegStatus status = readWholeFile(path(), bytes, &failure_);
     if (status == RegStatus::NotFound || (status == RegStatus::Ok && bytes.isEmpty())) {
         doc = HiveDocument();
         return RegStatus::Ok;
@@ -40,13 +42,17 @@ RegStatus HiveFile::load(HiveDocument& doc) {
     {
         const FileLock lock(path() + QStringLiteral(".lock"), lockWait_);
         result = lock.status() == RegStatus::Ok ? loadLocked(doc, moved) : lock.status();
+        if (lock.status() != RegStatus::Ok) {
+            failure_ = lock.failure();
+        }
     }
     tell(moved);
     return result;
 }
 
 RegStatus HiveFile::update(const Change& change) {
-    RegStatus status = makeDirectory(directory_);
+    failure_ = {};
+    RegStatus status = makeDirectory(directory_, &failure_);
     if (status != RegStatus::Ok) {
         return status;
     }
@@ -56,6 +62,9 @@ RegStatus HiveFile::update(const Change& change) {
         HiveDocument doc;
         bool changed = false;
         status = lock.status();
+        if (status != RegStatus::Ok) {
+            failure_ = lock.failure();
+        }
         if (status == RegStatus::Ok) {
             status = loadLocked(doc, moved);
         }
@@ -63,7 +72,8 @@ RegStatus HiveFile::update(const Change& change) {
             status = change(doc, changed);
         }
         if (status == RegStatus::Ok && changed) {
-            status = writeFileAtomically(path(), doc.serialize(), kNewFileMode, beforeReplace_);
+            status = writeFileAtomically(path(), doc.serialize(), kNewFileMode, beforeReplace_,
+                                         &failure_);
         }
     }
     // Told after the lock is released: the handler may wait for the user.
@@ -73,7 +83,7 @@ RegStatus HiveFile::update(const Change& change) {
 
 RegStatus HiveFile::loadLocked(HiveDocument& doc, MovedAside& moved) {
     QByteArray bytes;
-    const RegStatus status = readWholeFile(path(), bytes);
+    const RegStatus status = readWholeFile(path(), bytes, &failure_);
     doc = HiveDocument();
     if (status == RegStatus::NotFound || (status == RegStatus::Ok && bytes.isEmpty())) {
         return RegStatus::Ok;
@@ -81,7 +91,8 @@ RegStatus HiveFile::loadLocked(HiveDocument& doc, MovedAside& moved) {
     if (status != RegStatus::Ok) {
         return status;
     }
-    if (auto parsed = HiveDocument::parse(bytes)) {
+    HiveDocument::Refusal refusal;
+    if (auto parsed = HiveDocument::parse(bytes, &refusal)) {
         doc = std::move(*parsed);
         return RegStatus::Ok;
     }
@@ -94,16 +105,22 @@ RegStatus HiveFile::loadLocked(HiveDocument& doc, MovedAside& moved) {
     if (std::rename(QFile::encodeName(path()).constData(), QFile::encodeName(target).constData()) !=
         0) {
         // Kept where it is; nothing may replace it.
+        const int error = errno;
+        const bool refused = error == EACCES || error == EPERM || error == EROFS;
+        failure_.cause = refused ? FileFailure::Cause::ReadOnlyFolder : FileFailure::Cause::Other;
+        failure_.path = refused ? directory_ : path();
+        failure_.error = error;
         return RegStatus::AccessDenied;
     }
     moved.to = target;
+    moved.refusal = std::move(refusal);
     ++movedAside_;
     return RegStatus::Ok;
 }
 
 void HiveFile::tell(const MovedAside& moved) const {
     if (!moved.to.isEmpty() && onUnreadable_) {
-        onUnreadable_(path(), moved.to);
+        onUnreadable_(UnreadableHive{path(), moved.to, moved.refusal});
     }
 }
 

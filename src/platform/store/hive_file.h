@@ -12,8 +12,14 @@
 
 namespace qv::platform {
 
-// Told that the hive file could not be parsed and was kept under a new name.
-using UnreadableHiveHandler = std::function<void(const QString& original, const QString& movedTo)>;
+// A hive file that could not be parsed and was kept under a new name: where
+// it was, where it is now, and the first line that could not be read.
+struct UnreadableHive {
+    QString original;
+    QString movedTo;
+    HiveDocument::Refusal refusal;
+};
+using UnreadableHiveHandler = std::function<void(const UnreadableHive&)>;
 
 // The per-user hive file "hive.reg" in the configuration directory. Reads
 // take the file as it is (writes replace it atomically, so a reader sees the
@@ -22,6 +28,10 @@ using UnreadableHiveHandler = std::function<void(const QString& original, const 
 // result back, so two copies writing different values lose neither.
 // The lock is the file "hive.reg.lock" beside it (never the hive itself,
 // which each write replaces).
+//
+// Only a regular file is read (at most kMaxStoreFileSize bytes, without
+// blocking) or replaced; anything else in its place is refused and left as
+// it is. lastFailure() tells why the last operation that failed did.
 //
 // A file that cannot be parsed is never overwritten: it is renamed to
 // "hive.reg.unreadable-YYYYMMDD-HHMMSS", the handler is told, and the hive
@@ -51,10 +61,14 @@ class HiveFile {
     void setUnreadableHandler(UnreadableHiveHandler handler) { onUnreadable_ = std::move(handler); }
     // How many unreadable files have been moved aside by this object.
     uint64_t movedAsideCount() const { return movedAside_; }
+    // Why the last load or update that failed did (Cause::None when nothing
+    // more than its status is known).
+    const FileFailure& lastFailure() const { return failure_; }
 
   private:
     struct MovedAside {
         QString to;
+        HiveDocument::Refusal refusal;
     };
     // Under the lock: the current document; an unparseable file is moved aside.
     RegStatus loadLocked(HiveDocument& doc, MovedAside& moved);
@@ -65,6 +79,7 @@ class HiveFile {
     BeforeReplaceHook beforeReplace_;
     std::chrono::milliseconds lockWait_ = kLockWait;
     uint64_t movedAside_ = 0;
+    FileFailure failure_;
 };
 
 }  // namespace qv::platform

@@ -74,16 +74,17 @@ RegStatus Registry::openKey(QStringView path, RegKey& key) {
         key.kind_ = RegKey::Kind::Run;
         return RegStatus::Ok;
     }
-    HiveDocument doc;
-    const RegStatus status = hive_.load(doc);
+    auto doc = std::make_shared<HiveDocument>();
+    const RegStatus status = hive_.load(*doc);
     if (status != RegStatus::Ok) {
         return status;
     }
-    if (!doc.hasKey(*parts)) {
+    if (!doc->hasKey(*parts)) {
         return RegStatus::NotFound;
     }
     key.kind_ = RegKey::Kind::Hive;
     key.path_ = *parts;
+    key.read_ = std::move(doc);
     return RegStatus::Ok;
 }
 
@@ -115,11 +116,14 @@ RegStatus Registry::queryValue(const RegKey& key, const QString& name, RegValue&
     if (key.isRunKey()) {
         return autostart_.query(name, value);
     }
-    HiveDocument doc;
-    const RegStatus status = hive_.load(doc);
-    if (status != RegStatus::Ok) {
-        return status;
+    HiveDocument loaded;
+    if (!key.read_) {
+        const RegStatus status = hive_.load(loaded);
+        if (status != RegStatus::Ok) {
+            return status;
+        }
     }
+    const HiveDocument& doc = key.read_ ? *key.read_ : loaded;
     const auto found = doc.value(key.path(), name);
     if (!found) {
         return RegStatus::NotFound;
@@ -138,7 +142,7 @@ RegStatus Registry::setValue(const RegKey& key, const QString& name, const RegVa
     if (value.type == RegType::Other) {
         return RegStatus::InvalidData;
     }
-    return hive_.update([&](HiveDocument& doc, bool& changed) {
+    const RegStatus status = hive_.update([&](HiveDocument& doc, bool& changed) {
         // Writing what is already there leaves the file alone.
         changed = doc.value(key.path(), name) != value;
         if (changed) {
@@ -146,6 +150,10 @@ RegStatus Registry::setValue(const RegKey& key, const QString& name, const RegVa
         }
         return RegStatus::Ok;
     });
+    if (status == RegStatus::Ok && key.read_) {
+        key.read_->setValue(key.path(), name, value);
+    }
+    return status;
 }
 
 RegStatus Registry::deleteValue(const RegKey& key, const QString& name) {
@@ -155,30 +163,42 @@ RegStatus Registry::deleteValue(const RegKey& key, const QString& name) {
     if (key.isRunKey()) {
         return autostart_.remove(name);
     }
-    return hive_.update([&](HiveDocument& doc, bool& changed) {
+    const RegStatus status = hive_.update([&](HiveDocument& doc, bool& changed) {
         changed = doc.removeValue(key.path(), name);
         return RegStatus::Ok;
     });
+    if (status == RegStatus::Ok && key.read_) {
+        key.read_->removeValue(key.path(), name);
+    }
+    return status;
 }
 
 RegStatus Registry::createKeyWithValues(QStringView path, const std::vector<NamedValue>& values,
-                                        size_t& failedAt) {
+                                        size_t& failedAt,
+                                        const std::vector<NamedValue>& ifUnreadable) {
     failedAt = 0;
     const auto parts = splitPath(path);
     if (!parts) {
         return RegStatus::InvalidName;
     }
     // Every value is checked before anything is written.
-    for (size_t i = 0; i < values.size(); ++i) {
-        const auto& [name, value] = values[i];
-        if (!HiveDocument::canHoldName(name)) {
-            failedAt = i;
-            return RegStatus::InvalidName;
+    const auto check = [&](const std::vector<NamedValue>& list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const auto& [name, value] = list[i];
+            if (!HiveDocument::canHoldName(name)) {
+                failedAt = i;
+                return RegStatus::InvalidName;
+            }
+            if (value.type == RegType::Other ||
+                (isRunKey(*parts) && value.type == RegType::Dword)) {
+                failedAt = i;
+                return RegStatus::InvalidData;
+            }
         }
-        if (value.type == RegType::Other || (isRunKey(*parts) && value.type == RegType::Dword)) {
-            failedAt = i;
-            return RegStatus::InvalidData;
-        }
+        return RegStatus::Ok;
+    };
+    if (const RegStatus checked = check(values); checked != RegStatus::Ok) {
+        return checked;
     }
     if (isRunKey(*parts)) {
         // The autostart directory holds one file a value: no single replacement.
@@ -193,11 +213,19 @@ RegStatus Registry::createKeyWithValues(QStringView path, const std::vector<Name
         }
         return RegStatus::Ok;
     }
+    const uint64_t movedBefore = hive_.movedAsideCount();
     return hive_.update([&](HiveDocument& doc, bool& changed) {
+        const bool unreadable = hive_.movedAsideCount() != movedBefore && !ifUnreadable.empty();
+        const std::vector<NamedValue>& written = unreadable ? ifUnreadable : values;
+        if (unreadable) {
+            if (const RegStatus checked = check(written); checked != RegStatus::Ok) {
+                return checked;
+            }
+        }
         changed = doc.addKey(*parts);
         bool named = false;
-        for (size_t i = 0; i < values.size(); ++i) {
-            const auto& [name, value] = values[i];
+        for (size_t i = 0; i < written.size(); ++i) {
+            const auto& [name, value] = written[i];
             // A value already there keeps its line as it is (a hand edit's spacing).
             if (doc.value(*parts, name) != value) {
                 doc.setValue(*parts, name, value);

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <chrono>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -15,9 +16,11 @@
 
 namespace qv::platform {
 
-// An open key of HKEY_CURRENT_USER. Closing releases nothing that the system
-// holds (each operation reads or writes the files itself); the handle exists
-// so that the program's use of keys reads as it does against the registry.
+// An open key of HKEY_CURRENT_USER. A key that openKey opened holds the hive
+// file as it read it then: the values queried through it come from that one
+// read and parse, however many they are, and what is set or deleted through
+// it is written to the file and seen in it too. Closing lets that go; the
+// files hold no open handle.
 class RegKey {
   public:
     RegKey() = default;
@@ -28,6 +31,7 @@ class RegKey {
     void close() {
         kind_ = Kind::Closed;
         path_.clear();
+        read_.reset();
     }
 
   private:
@@ -35,6 +39,7 @@ class RegKey {
     enum class Kind { Closed, Hive, Run };
     Kind kind_ = Kind::Closed;
     QStringList path_;
+    std::shared_ptr<HiveDocument> read_;  // the file as openKey read it
 };
 
 // The current user's part of the registry. Keys and values live in the hive
@@ -80,12 +85,21 @@ class Registry {
     // write would have changed (0 for a new key). Values that the key
     // already holds are not written again; when all are there, the file is
     // left alone.
+    //
+    // When this write finds the hive file unreadable and moves it aside, the
+    // key is written with ifUnreadable in place of values (when it is not
+    // empty: the whole key, so that it is not left with only some values),
+    // and failedAt indexes that list.
     using NamedValue = std::pair<QString, RegValue>;
     virtual RegStatus createKeyWithValues(QStringView path, const std::vector<NamedValue>& values,
-                                          size_t& failedAt);
+                                          size_t& failedAt,
+                                          const std::vector<NamedValue>& ifUnreadable = {});
     void closeKey(RegKey& key) { key.close(); }
 
     QString hivePath() const { return hive_.path(); }
+    // Why the last operation on the hive file that failed did: which file or
+    // folder, and what is wrong with it.
+    const FileFailure& lastFailure() const { return hive_.lastFailure(); }
     // How many times an unreadable hive file has been moved aside in this run.
     uint64_t unreadableCount() const { return hive_.movedAsideCount(); }
 

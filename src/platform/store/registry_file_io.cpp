@@ -40,6 +40,76 @@ RegStatus writeError(int error) {
     return s == RegStatus::NotFound ? RegStatus::IoError : s;
 }
 
+FileKind kindOf(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return FileKind::Regular;
+    }
+    if (S_ISDIR(mode)) {
+        return FileKind::Directory;
+    }
+    if (S_ISFIFO(mode)) {
+        return FileKind::Fifo;
+    }
+    if (S_ISCHR(mode)) {
+        return FileKind::CharDevice;
+    }
+    if (S_ISBLK(mode)) {
+        return FileKind::BlockDevice;
+    }
+    if (S_ISSOCK(mode)) {
+        return FileKind::Socket;
+    }
+    return FileKind::Other;
+}
+
+FileFailure makeFailure(FileFailure::Cause cause, const QString& path, int error = 0) {
+    FileFailure f;
+    f.cause = cause;
+    f.path = path;
+    f.error = error;
+    return f;
+}
+
+FileFailure notRegular(const QString& path, mode_t mode) {
+    FileFailure f = makeFailure(FileFailure::Cause::NotRegular, path);
+    f.kind = kindOf(mode);
+    return f;
+}
+
+FileFailure tooLarge(const QString& path, int64_t size) {
+    FileFailure f = makeFailure(FileFailure::Cause::TooLarge, path);
+    f.size = size;
+    return f;
+}
+
+// Why opening or reading the file failed.
+FileFailure readFailure(const QString& path, int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return makeFailure(FileFailure::Cause::Permission, path, error);
+        case ELOOP:
+            return makeFailure(FileFailure::Cause::LinkLoop, path, error);
+        default:
+            return makeFailure(FileFailure::Cause::Other, path, error);
+    }
+}
+
+// Why a new file could not be made or renamed in the folder of path.
+FileFailure folderFailure(const QString& path, int error) {
+    if (error == EACCES || error == EPERM || error == EROFS) {
+        return makeFailure(FileFailure::Cause::ReadOnlyFolder, QFileInfo(path).absolutePath(),
+                           error);
+    }
+    return makeFailure(FileFailure::Cause::Other, path, error);
+}
+
+void tell(FileFailure* why, FileFailure f) {
+    if (why != nullptr) {
+        *why = std::move(f);
+    }
+}
+
 bool writeAll(int fd, const QByteArray& data) {
     const char* p = data.constData();
     qsizetype left = data.size();
@@ -98,11 +168,42 @@ QString resolveSymlinks(const QString& path) {
     return p;
 }
 
-RegStatus readWholeFile(const QString& path, QByteArray& out) {
+RegStatus readWholeFile(const QString& path, QByteArray& out, FileFailure* why, int64_t maxSize) {
     out.clear();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    tell(why, {});
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before the open: opening a pipe waits for a writer, and
+    // opening a device may act on it.
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        const int error = errno;
+        if (error != ENOENT && error != ENOTDIR) {
+            tell(why, readFailure(path, error));
+        }
+        return fromErrno(error);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        tell(why, notRegular(path, st.st_mode));
+        return RegStatus::IoError;
+    }
+    if (st.st_size > maxSize) {
+        tell(why, tooLarge(path, st.st_size));
+        return RegStatus::IoError;
+    }
+    // Non-blocking, should the path have been replaced since by a pipe; the
+    // open file is looked at again.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        return fromErrno(errno);
+        const int error = errno;
+        if (error != ENOENT && error != ENOTDIR) {
+            tell(why, readFailure(path, error));
+        }
+        return fromErrno(error);
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        tell(why, notRegular(path, st.st_mode));
+        ::close(fd);
+        return RegStatus::IoError;
     }
     char buffer[16384];
     RegStatus status = RegStatus::Ok;
@@ -112,30 +213,58 @@ RegStatus readWholeFile(const QString& path, QByteArray& out) {
             continue;
         }
         if (n < 0) {
+            tell(why, readFailure(path, errno));
             status = RegStatus::IoError;
         }
         if (n <= 0) {
             break;
         }
         out.append(buffer, n);
+        // A file that grows while it is read (or claims a size it does not
+        // have) stops at the bound.
+        if (out.size() > maxSize) {
+            tell(why, tooLarge(path, out.size()));
+            status = RegStatus::IoError;
+            break;
+        }
     }
     ::close(fd);
+    if (status != RegStatus::Ok) {
+        out.clear();
+    }
     return status;
 }
 
 RegStatus writeFileAtomically(const QString& linkOrPath, const QByteArray& data, unsigned mode,
-                              const BeforeReplaceHook& beforeReplace) {
+                              const BeforeReplaceHook& beforeReplace, FileFailure* why) {
+    tell(why, {});
     const QString path = resolveSymlinks(linkOrPath);
+    // Only a regular file is replaced: the rename would put a new file in
+    // place of a device or a pipe that the link leads to.
+    struct stat old {};
+    bool exists = false;
+    if (::lstat(QFile::encodeName(path).constData(), &old) == 0) {
+        if (S_ISLNK(old.st_mode)) {
+            tell(why, makeFailure(FileFailure::Cause::LinkLoop, linkOrPath, ELOOP));
+            return RegStatus::IoError;
+        }
+        if (!S_ISREG(old.st_mode)) {
+            tell(why, notRegular(linkOrPath, old.st_mode));
+            return RegStatus::IoError;
+        }
+        exists = true;
+    }
     const QFileInfo info(path);
     removeStaleTemporaries(info);
     QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") +
                                         info.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        return writeError(errno);
+        const int error = errno;
+        tell(why, folderFailure(path, error));
+        return writeError(error);
     }
-    struct stat old {};
-    if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
+    if (exists) {
         mode = old.st_mode & 07777;
     }
     bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
@@ -143,17 +272,22 @@ RegStatus writeFileAtomically(const QString& linkOrPath, const QByteArray& data,
     written = ::close(fd) == 0 && written;
     if (!written || (beforeReplace && !beforeReplace())) {
         ::unlink(temp.constData());
+        if (!written) {
+            tell(why, makeFailure(FileFailure::Cause::Other, path, error));
+        }
         return written ? RegStatus::IoError : writeError(error);
     }
     if (::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
         const int renameError = errno;
         ::unlink(temp.constData());
+        tell(why, folderFailure(path, renameError));
         return writeError(renameError);
     }
     return RegStatus::Ok;
 }
 
-RegStatus makeDirectory(const QString& path) {
+RegStatus makeDirectory(const QString& path, FileFailure* why) {
+    tell(why, {});
     if (QFileInfo(path).isDir()) {
         return RegStatus::Ok;
     }
@@ -165,7 +299,17 @@ RegStatus makeDirectory(const QString& path) {
     while (!blocker.exists() && blocker.absolutePath() != blocker.absoluteFilePath()) {
         blocker = QFileInfo(blocker.absolutePath());
     }
-    return blocker.isDir() && !blocker.isWritable() ? RegStatus::AccessDenied : RegStatus::IoError;
+    if (blocker.exists() && !blocker.isDir()) {
+        tell(why, makeFailure(FileFailure::Cause::FolderInTheWay, blocker.absoluteFilePath()));
+        return RegStatus::IoError;
+    }
+    if (blocker.isDir() && !blocker.isWritable()) {
+        tell(why,
+             makeFailure(FileFailure::Cause::ReadOnlyFolder, blocker.absoluteFilePath(), EACCES));
+        return RegStatus::AccessDenied;
+    }
+    tell(why, makeFailure(FileFailure::Cause::Other, path, EIO));
+    return RegStatus::IoError;
 }
 
 RegStatus removeFile(const QString& path) {
@@ -176,9 +320,26 @@ RegStatus removeFile(const QString& path) {
 }
 
 FileLock::FileLock(const QString& lockPath, std::chrono::milliseconds maxWait) {
-    fd_ = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // The lock file is the program's own: a link or a pipe in its place is
+    // not followed or waited on.
+    fd_ = ::open(QFile::encodeName(lockPath).constData(),
+                 O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
     if (fd_ < 0) {
-        status_ = writeError(errno);
+        const int error = errno;
+        status_ = writeError(error);
+        failure_ = QFileInfo::exists(lockPath) || QFileInfo(lockPath).isSymLink()
+                       ? readFailure(lockPath, error)
+                       : folderFailure(lockPath, error);
+        if (error == ELOOP) {  // O_NOFOLLOW's answer for a link
+            failure_ = makeFailure(FileFailure::Cause::NotRegular, lockPath, error);
+            failure_.kind = FileKind::Other;
+        }
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        failure_ = notRegular(lockPath, st.st_mode);
+        status_ = RegStatus::IoError;
         return;
     }
     // flock has no timeout: try without blocking, a millisecond apart. Short
@@ -197,11 +358,13 @@ FileLock::FileLock(const QString& lockPath, std::chrono::milliseconds maxWait) {
         }
         if (errno != EWOULDBLOCK) {
             status_ = RegStatus::IoError;
+            failure_ = makeFailure(FileFailure::Cause::Other, lockPath, errno);
             return;
         }
         const Clock::time_point now = Clock::now();
         if (now >= deadline) {
             status_ = RegStatus::Busy;
+            failure_ = makeFailure(FileFailure::Cause::Locked, lockPath);
             return;
         }
         std::this_thread::sleep_for(std::min<Clock::duration>(kPause, deadline - now));

@@ -289,37 +289,62 @@ TEST_F(HiveFile, LockKeptElsewhereFailsTheWriteAfterTheWait) {
 }
 
 // A file that cannot be parsed is kept under a new name with its bytes, the
-// handler is told once with both paths, and the hive starts empty.
-class UnreadableHive : public HiveFile, public ::testing::WithParamInterface<QByteArray> {};
+// handler is told once with both paths and the first line it could not read
+// (its number and its bytes), and the hive starts empty.
+struct Unreadable {
+    QByteArray bytes;
+    qsizetype line;
+    QByteArray text;
+};
+
+class UnreadableHive : public HiveFile, public ::testing::WithParamInterface<Unreadable> {};
 
 TEST_P(UnreadableHive, IsKeptAsideAndTheHiveStartsEmpty) {
-    writeHive(GetParam());
+    const Unreadable& c = GetParam();
+    writeHive(c.bytes);
     auto reg = makeRegistry();
     RegKey key;
     EXPECT_EQ(reg->openKey(kData, key), RegStatus::NotFound);
     ASSERT_EQ(unreadable.size(), 1u);
     EXPECT_EQ(unreadable[0].first, hivePath());
     EXPECT_TRUE(unreadable[0].second.startsWith(hivePath() + ".unreadable-"));
-    EXPECT_EQ(readFile(unreadable[0].second), GetParam());
+    EXPECT_EQ(readFile(unreadable[0].second), c.bytes);
+    EXPECT_EQ(refusals[0].line, c.line);
+    EXPECT_EQ(refusals[0].text, c.text);
     EXPECT_FALSE(QFile::exists(hivePath()));
 
     ASSERT_EQ(reg->createKey(kData, key), RegStatus::Ok);
     ASSERT_EQ(reg->setValue(key, QStringLiteral("e1"), RegValue::fromDword(30)), RegStatus::Ok);
     EXPECT_EQ(unreadable.size(), 1u);
-    EXPECT_EQ(readFile(unreadable[0].second), GetParam());
+    EXPECT_EQ(readFile(unreadable[0].second), c.bytes);
     EXPECT_TRUE(readHive().startsWith("REGEDIT4\n"));
 }
 
+const QByteArray kKey = "REGEDIT4\n[HKEY_CURRENT_USER\\K]\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableHive,
-    ::testing::Values(QByteArray("not a registry file\n"),
-                      QByteArray("[HKEY_CURRENT_USER\\K]\n\"a\"=dword:1\n"),  // no header
-                      QByteArray("REGEDIT4\n\"a\"=dword:00000001\n"),         // value outside a key
-                      QByteArray("REGEDIT4\n[HKEY_CURRENT_USER\\K]\n\"a\"=dword:xyz\n"),
-                      QByteArray("REGEDIT4\n[HKEY_CURRENT_USER\\K]\n\"a\"=\"open\n"),
-                      QByteArray("REGEDIT4\n[HKEY_CURRENT_USER\\K]\n\"a\"=hex:1,2,\\\n"),
-                      QByteArray("REGEDIT4\n[HKEY_CURRENT_USER\\K\n"),
-                      QByteArray("REGEDIT4\n[HKEY_CURRENT_USER\\K]\n\"a\"=\"\xC0\xC1\"\n")));
+    ::testing::Values(
+        Unreadable{"not a registry file\n", 1, "not a registry file"},
+        Unreadable{"[HKEY_CURRENT_USER\\K]\n\"a\"=dword:1\n", 1,
+                   "[HKEY_CURRENT_USER\\K]"},  // no header
+        Unreadable{"REGEDIT4\n\"a\"=dword:00000001\n", 2,
+                   "\"a\"=dword:00000001"},  // value outside a key
+        Unreadable{kKey + "\"a\"=dword:xyz\n", 3, "\"a\"=dword:xyz"},
+        Unreadable{kKey + "\"a\"=\"open\n", 3, "\"a\"=\"open"},
+        Unreadable{kKey + "\"a\"=hex:1,2,\\\n", 3, "\"a\"=hex:1,2,\\"},
+        Unreadable{"REGEDIT4\n[HKEY_CURRENT_USER\\K\n", 2, "[HKEY_CURRENT_USER\\K"},
+        Unreadable{kKey + "\"a\"=\"\xC0\xC1\"\n", 3, "\"a\"=\"\xC0\xC1\""},
+        // What hand edits do: a number too large, a comment after a value, a
+        // value saved in cp1251, a file with CR line ends only.
+        Unreadable{kKey + "\"e2\"=dword:0000001e\r\n\"e1\"=dword:100000000\r\n\"e3\"=dword:1\r\n",
+                   4, "\"e1\"=dword:100000000"},
+        Unreadable{kKey + "\"e1\"=dword:0000001e ; half an hour\n", 3,
+                   "\"e1\"=dword:0000001e ; half an hour"},
+        Unreadable{kKey + "; fine\n\"fnm\"=\"\xD8\xF0\xE8\xF4\xF2\"\n\"fsz\"=dword:0000000c\n", 4,
+                   "\"fnm\"=\"\xD8\xF0\xE8\xF4\xF2\""},
+        Unreadable{"REGEDIT4\r\r[HKEY_CURRENT_USER\\K]\r\"e1\"=dword:0000001e\r", 1,
+                   "REGEDIT4\r\r[HKEY_CURRENT_USER\\K]\r\"e1\"=dword:0000001e"}));
 
 // A configuration directory that cannot be made fails the write with a
 // status, leaving nothing behind.

@@ -20,12 +20,14 @@ struct RegistryFixture {
     QTemporaryDir tmp;
     platform::Registry::Directories dirs{tmp.filePath(QStringLiteral("config/Quorvalent")),
                                          tmp.filePath(QStringLiteral("config/autostart"))};
-    std::vector<std::pair<QString, QString>> unreadable;  // (original, moved to)
+    std::vector<std::pair<QString, QString>> unreadable;    // (original, moved to)
+    std::vector<platform::HiveDocument::Refusal> refusals;  // the line each one refused
 
     std::unique_ptr<platform::Registry> makeRegistry() {
         return std::make_unique<platform::Registry>(
-            dirs, [this](const QString& original, const QString& movedTo) {
-                unreadable.emplace_back(original, movedTo);
+            dirs, [this](const platform::UnreadableHive& h) {
+                unreadable.emplace_back(h.original, h.movedTo);
+                refusals.push_back(h.refusal);
             });
     }
 

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gmock/gmock.h>
+
 #include "platform/base/error.h"
 #include "registry_fixture.h"
 #include "settings/settings_store.h"
@@ -73,14 +75,15 @@ class FailingRegistry : public Registry {
     using Registry::Registry;
     QString failOn;
     RegStatus createKeyWithValues(QStringView path, const std::vector<NamedValue>& values,
-                                  size_t& failedAt) override {
+                                  size_t& failedAt,
+                                  const std::vector<NamedValue>& ifUnreadable) override {
         for (size_t i = 0; i < values.size(); ++i) {
             if (values[i].first == failOn) {
                 failedAt = i;
                 return RegStatus::AccessDenied;
             }
         }
-        return Registry::createKeyWithValues(path, values, failedAt);
+        return Registry::createKeyWithValues(path, values, failedAt, ifUnreadable);
     }
 };
 
@@ -115,8 +118,9 @@ class Store : public ::testing::Test, public qv::test::RegistryFixture {
 
     template <typename R = FailingRegistry>
     std::unique_ptr<R> registry() {
-        return std::make_unique<R>(dirs, [this](const QString& original, const QString& to) {
-            unreadable.emplace_back(original, to);
+        return std::make_unique<R>(dirs, [this](const qv::platform::UnreadableHive& h) {
+            unreadable.emplace_back(h.original, h.movedTo);
+            refusals.push_back(h.refusal);
         });
     }
 
@@ -499,9 +503,12 @@ TEST_F(Store, KeyThatCannotBeCreatedFailsAtTheFirstValue) {
     blocker.close();
     auto reg = registry();
     SettingsStore store(*reg, settings, kExe);
-    EXPECT_EQ(errorText([&] { store.ensureStoreDefaults(); }), "Failed to set data for 'e1'");
-    EXPECT_EQ(errorText([&] { store.storeSettings(qv::kLanguageValues); }),
-              "Failed to set data for 'l'");
+    const std::string why = "\n\n\"" + blocker.fileName().toStdString() +
+                            "\" is a file, so the settings folder cannot be made there.";
+    EXPECT_THAT(errorText([&] { store.ensureStoreDefaults(); }),
+                ::testing::StartsWith("Failed to set data for 'e1'" + why));
+    EXPECT_THAT(errorText([&] { store.storeSettings(qv::kLanguageValues); }),
+                ::testing::StartsWith("Failed to set data for 'l'" + why));
     store.reloadSettings(qv::kSettingsDialogLoad);  // loads stay silent
     EXPECT_EQ(describe(settings), describe(Settings()));
 }

@@ -2,6 +2,8 @@
 // whose nested loop lets posted work and ticks through during start-up, a
 // settings file broken while the program runs, and a close request from the
 // window manager.
+#include <sys/stat.h>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -56,8 +58,56 @@ TEST(BoxesAtStartUp, UnreadableSettingsNoticeWhileTheMainWindowIsBuilt) {
     p.clock.advance(3000);
     EXPECT_EQ(p.media.plays, playsOfAQuietStart());
     EXPECT_EQ(p.tim(), 30 * kMinute);
-    EXPECT_EQ(keptAside(p).size(), 1);
+    ASSERT_EQ(keptAside(p).size(), 1);
     EXPECT_EQ(readFile(p.registry.hivePath()).count('='), 22);
+    // The line that could not be read, as the box can show it, and where the file went.
+    EXPECT_TRUE(p.dialogs.boxes[0].text.contains(
+        QStringLiteral("line 1 is not understood:\n\\x00garbage\uFFFD\nIt has been kept as \"") +
+        QFileInfo(p.registry.hivePath()).absoluteDir().filePath(keptAside(p)[0]) + u'"'))
+        << p.dialogs.boxes[0].text.toStdString();
+}
+
+// One hand-edited line the reader refuses: the box names it by number and
+// text, so that the user can mend the kept file and put it back.
+TEST(BoxesAtStartUp, UnreadableLineIsNamedInTheNotice) {
+    Program p;
+    writeFile(p.registry.hivePath(),
+              "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Mv\\Quorvalent\\V2\\Data]\r\n"
+              "\"e1\"=dword:0000002d ; three quarters of an hour\r\n\"e2\"=dword:0000001e\r\n");
+    ASSERT_TRUE(p.start());
+    ASSERT_EQ(p.dialogs.boxes.size(), 1u);
+    const QString& text = p.dialogs.boxes[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "line 4 is not understood:\n\"e1\"=dword:0000002d ; three quarters of an hour\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("непонятна строка 4:"))) << text.toStdString();
+    ASSERT_EQ(keptAside(p).size(), 1);
+    EXPECT_TRUE(text.contains(keptAside(p)[0])) << text.toStdString();
+}
+
+// A settings file that is a pipe (or a device, a folder): the start-up
+// neither waits on it nor writes over it, says what it is, and runs on the
+// defaults; the box is no failed write.
+TEST(BoxesAtStartUp, SettingsFileThatIsAPipeStartsOnTheDefaults) {
+    Program p;
+    QDir().mkpath(p.dirs_.config);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(p.registry.hivePath()).constData(), 0600), 0);
+    ASSERT_TRUE(p.start());
+    ASSERT_EQ(p.dialogs.boxes.size(), 1u);
+    const QString& text = p.dialogs.boxes[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The settings could not be read. \"%1\" is a named "
+                                               "pipe (FIFO), not a regular file")
+                                    .arg(p.registry.hivePath())))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Failed to set data")));
+    EXPECT_EQ(p.dialogs.boxes[0].caption, QStringLiteral("Quorvalent2.0"));
+    p.clock.advance(3000);
+    EXPECT_EQ(p.tim(), 30 * kMinute);  // the default interval, not the one before any load
+    EXPECT_EQ(p.settings().exerciseSeconds[0], 30);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(p.registry.hivePath()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(keptAside(p).isEmpty());
 }
 
 TEST(BoxesAtStartUp, SettingsFolderInTheWayEndsTheStartWithTheBox) {
@@ -65,7 +115,9 @@ TEST(BoxesAtStartUp, SettingsFolderInTheWayEndsTheStartWithTheBox) {
     writeFile(p.dirs_.config, "in the way");
     EXPECT_FALSE(p.start());
     ASSERT_EQ(p.dialogs.boxes.size(), 1u);
-    EXPECT_EQ(p.dialogs.boxes[0].text, QStringLiteral("Failed to set data for 'e1'"));
+    EXPECT_TRUE(p.dialogs.boxes[0].text.startsWith(
+        QStringLiteral("Failed to set data for 'e1'\n\n\"%1\" is a file").arg(p.dirs_.config)))
+        << p.dialogs.boxes[0].text.toStdString();
     EXPECT_EQ(p.dialogs.boxes[0].caption, QStringLiteral("Quorvalent2.0"));
     // The open's notification went by inside the box with no window to take it.
     p.clock.advance(5000);

@@ -37,6 +37,7 @@
 #include "platform/dialogs/qt_dialogs.h"
 #include "prompt/reminder_prompt.h"
 #include "settings/settings_dialog.h"
+#include "settings/store_failure_text.h"
 
 using namespace qv;
 
@@ -429,12 +430,20 @@ TEST(MessageBoxFit, EveryMessageShowsItsWholeTextAndCaption) {
     const QString title = tableText(kApplicationTitle);
     const QString longPath =
         QStringLiteral("/home/a-rather-long-user-name/.config/Quorvalent/hive.reg");
+    const platform::UnreadableHive unreadable{
+        longPath,
+        longPath + QStringLiteral(".unreadable-20270102-013000"),
+        {17, QByteArray(200, 'x').prepend("\"fnm\"=\"Tahoma\" ; a comment that goes on ")}};
     for (bool running : {false, true}) {
-        boxes.push_back(
-            {unreadableSettingsText(longPath, longPath + QStringLiteral(".unreadable-1"), running),
-             title});
+        boxes.push_back({unreadableSettingsText(unreadable, running), title});
     }
     boxes.push_back({failedToSetData(QStringLiteral("size_pic")), title});
+    platform::FileFailure fifo;
+    fifo.cause = platform::FileFailure::Cause::NotRegular;
+    fifo.kind = platform::FileKind::Fifo;
+    fifo.path = longPath;
+    boxes.push_back({failedToSetDataText(QStringLiteral("size_pic"), fifo), title});
+    boxes.push_back({settingsNotReadText(longPath, fifo), title});
     boxes.push_back({notAnInteger(QStringLiteral("12x")), title});
 
     platform::QtDialogs dialogs;
