@@ -1,5 +1,8 @@
 // Program entry: the start-up sequence, then the message loop until the main
 // window is closed from the tray menu.
+#include <cstdio>
+#include <cstdlib>
+
 #include <QApplication>
 #include <QFileInfo>
 
@@ -7,6 +10,7 @@
 #include "app/main_window.h"
 #include "platform/desktop/background_work.h"
 #include "platform/desktop/footprint.h"
+#include "platform/desktop/platform_choice.h"
 #include "platform/desktop/qt_tray.h"
 #include "platform/dialogs/qt_dialogs.h"
 #include "platform/dialogs/system_translations.h"
@@ -24,13 +28,46 @@ QString executablePath() {
     return self.isEmpty() ? QCoreApplication::applicationFilePath() : self;
 }
 
-// The main window's shape, its fixed positions and the XEmbed tray need X11:
-// in a Wayland session the program runs on XWayland. A platform the user
-// chose is kept, and without an X display Qt is left to pick its own.
-void preferX11() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
+// Qt ends the process when none of its platforms can start; the user is
+// told what would help before it does.
+QtMessageHandler qtOwnHandler = nullptr;
+QByteArray chosenPlatforms;
+
+void reportPlatformFailure(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+    if (qtOwnHandler != nullptr) {
+        qtOwnHandler(type, context, message);
     }
+    if (type != QtFatalMsg) {
+        return;
+    }
+    const QByteArray text =
+        qv::platform::noPlatformStartedNotice(chosenPlatforms).toLocal8Bit() + '\n';
+    std::fputs(text.constData(), stderr);
+    std::_Exit(1);
+}
+
+// The platform Qt runs on (platform/desktop/platform_choice.h). Returns
+// false where none can: the user has been told what to install.
+bool choosePlatform(int argc, char** argv) {
+    const qv::platform::PlatformChoice choice =
+        qv::platform::choosePlatform(qv::platform::currentPlatformSession());
+    if (!choice.platforms.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", choice.platforms);
+    }
+    chosenPlatforms = qgetenv("QT_QPA_PLATFORM");
+    if (!choice.notice.isEmpty()) {
+        std::fputs((choice.notice.toLocal8Bit() + '\n').constData(), stderr);
+    }
+    if (!choice.canStart) {
+        // No window can be opened: a desktop notification is what may
+        // still reach the user.
+        const QCoreApplication bare(argc, argv);
+        qv::platform::notifyWithoutWindows(QStringLiteral("Quorvalent cannot start"),
+                                           choice.notice);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -38,8 +75,12 @@ void preferX11() {
 int main(int argc, char** argv) {
     // The path is taken before anything else, as the program's module reports it.
     const QString exePath = executablePath();
-    preferX11();
+    if (!choosePlatform(argc, argv)) {
+        return 1;
+    }
+    qtOwnHandler = qInstallMessageHandler(reportPlatformFailure);
     QApplication application(argc, argv);
+    qInstallMessageHandler(qtOwnHandler);
     QApplication::setApplicationName(QStringLiteral("Quorvalent"));
     // Lets the desktop match the windows to the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(QV_APP_ID));

@@ -45,10 +45,11 @@ def main():
         check(not missing, f"Depends: lacks {missing}: {depends}")
         check(all("(>=" in d for d in depends.split(",")),
               f"Depends: has an entry without a version: {depends}")
-        check("libcanberra-pulse" in field("Recommends"), "the PulseAudio cue driver is not "
-              "recommended")
-        check("qt6-translations-l10n" in field("Recommends"), "Qt's translations of the "
-              "system's texts are not recommended")
+        recommends = {r.strip().split()[0] for r in field("Recommends").split(",") if r.strip()}
+        for name, what in (("libcanberra-pulse", "the PulseAudio cue driver"),
+                           ("qt6-translations-l10n", "Qt's translations of the system's texts"),
+                           ("qt6-wayland", "Qt's Wayland platform plugin")):
+            check(name in recommends, f"{what} ({name}) is not recommended: {recommends}")
         print("Depends: " + depends)
         print("Recommends: " + field("Recommends"))
 
