@@ -159,7 +159,7 @@ void App::command(platform::LaunchAction action) {
         return;
     }
     // Before the start-up tick the menu is not there to be used either.
-    if (!rest.startedOnce) {
+    if (!rest.startedOnce || (afterStartUp_ && afterStartUp_->running())) {
         commandsPending_.push_back(action);
         return;
     }
@@ -167,6 +167,22 @@ void App::command(platform::LaunchAction action) {
 }
 
 void App::startUpDone() {
+    if (commandsPending_.empty()) {
+        return;
+    }
+    // About a second after start the picture window's timer runs the close
+    // operation once more, which would hide a rest begun before it: the
+    // commands wait until it has.
+    platform::Timer& closing = *form1_->Timer1;
+    if (!commandsWaited_ && closing.running() && !form1_->isVisible()) {
+        commandsWaited_ = true;
+        afterStartUp_ = services.clock.createTimer(closing.interval(), true);
+        afterStartUp_->setOnTick(guard([this] {
+            afterStartUp_->setEnabled(false);
+            startUpDone();
+        }));
+        return;
+    }
     for (const platform::LaunchAction action : std::exchange(commandsPending_, {})) {
         command(action);
     }

@@ -33,6 +33,10 @@ class StartButton;
 class HelpButton;
 class WindowPorts;
 
+namespace platform {
+class Timer;
+}  // namespace platform
+
 // The application object: owns the live settings and rest state, the six
 // windows, and the parts that add behaviour to them; every handler reaches
 // the others through it.
@@ -135,6 +139,8 @@ class App final : public Handlers, public AnimationPort {
     bool ended_ = false;
     bool launchPending_ = false;
     std::vector<platform::LaunchAction> commandsPending_;
+    std::unique_ptr<platform::Timer> afterStartUp_;
+    bool commandsWaited_ = false;
     enum class Phase { Starting, Running, Failed };
     Phase phase_ = Phase::Starting;
 };
