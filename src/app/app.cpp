@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QDialog>
+#include <QMenu>
 
 #include "app/main_window.h"
 #include "app/notices.h"

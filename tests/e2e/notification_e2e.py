@@ -50,6 +50,7 @@ class NoTray(Copies):
         text = text.replace("@QV_EXEC@", '"' + self.exe + '"').replace("@QV_TRYEXEC@", self.exe)
         kf = GLib.KeyFile()
         kf.load_from_data(text, len(text.encode()), GLib.KeyFileFlags.NONE)
+        check(kf.has_key("Desktop Entry", "Actions"), "the desktop entry has no actions")
         names = kf.get_string_list("Desktop Entry", "Actions")
         actions = {}
         for name in names:

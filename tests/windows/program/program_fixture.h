@@ -95,9 +95,9 @@ class Program {
     // Runs the start-up sequence and lets the message loop's first show and
     // the start-up tick happen.
     bool start() {
-        app = std::make_unique<App>(Services{clock, registry, tray, *mediaDevice, sound, dialogs,
-                                             footprint, work, exePath(), &instance,
-                                             &notifications});
+        app =
+            std::make_unique<App>(Services{clock, registry, tray, *mediaDevice, sound, dialogs,
+                                           footprint, work, exePath(), &instance, &notifications});
         dialogs.whileDialogShown = [this](QDialog& d) {
             if (whileModal) {
                 whileModal(d);

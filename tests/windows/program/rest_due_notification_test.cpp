@@ -87,7 +87,8 @@ TEST(RestDueNotification, RepeatedAtEachBlinkStartWithdrawnWhenTheRestShows) {
     // The rest ends: the next interval's end shows it again.
     p.fm().Image6Click();
     p.clock.advance(kMinute);
-    EXPECT_EQ(only(p.events(), "notification"), Lines{"121001 notification: show The rest for the eyes"});
+    EXPECT_EQ(only(p.events(), "notification"),
+              Lines{"121001 notification: show The rest for the eyes"});
     // The settings' OK re-arms the interval while it blinks: the blinking
     // stops, and its next start shows the notification again.
     p.app->cycle().armWorkInterval(CycleScheduler::Fallback::Strict,
@@ -240,9 +241,10 @@ TEST(StartWithAction, CommandLine) {
         EXPECT_EQ(platform::launchActionFrom(c.args), c.action) << c.args.join(' ').toStdString();
     }
     for (const LaunchAction a : {LaunchAction::Start, LaunchAction::Tuning, LaunchAction::Close}) {
-        EXPECT_EQ(platform::launchActionFrom(
-                      {QStringLiteral("q"), QStringLiteral("--action=") + platform::launchActionName(a)}),
-                  a);
+        EXPECT_EQ(
+            platform::launchActionFrom(
+                {QStringLiteral("q"), QStringLiteral("--action=") + platform::launchActionName(a)}),
+            a);
     }
 }
 
