@@ -50,8 +50,11 @@ class NoTray(Copies):
         text = text.replace("@QV_EXEC@", '"' + self.exe + '"').replace("@QV_TRYEXEC@", self.exe)
         kf = GLib.KeyFile()
         kf.load_from_data(text, len(text.encode()), GLib.KeyFileFlags.NONE)
-        check(kf.has_key("Desktop Entry", "Actions"), "the desktop entry has no actions")
-        names = kf.get_string_list("Desktop Entry", "Actions")
+        try:
+            names = kf.get_string_list("Desktop Entry", "Actions")
+        except GLib.Error:
+            names = []
+        check(names, "the desktop entry has no actions")
         actions = {}
         for name in names:
             ok, argv = GLib.shell_parse_argv(kf.get_string(f"Desktop Action {name}", "Exec"))
