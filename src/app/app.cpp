@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QMenu>
 
 #include "app/main_window.h"
 #include "app/notices.h"
