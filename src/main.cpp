@@ -8,7 +8,9 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
+#include "app/notices.h"
 #include "platform/desktop/background_work.h"
+#include "platform/desktop/dbus_notifications.h"
 #include "platform/desktop/footprint.h"
 #include "platform/desktop/platform_choice.h"
 #include "platform/desktop/qt_tray.h"
@@ -92,13 +94,31 @@ int main(int argc, char** argv) {
     // are the system's: they speak the desktop's language.
     const qv::platform::SystemTranslations systemTexts;
 
+    // The desktop entry's actions start the program with one of the tray
+    // menu's commands; any other argument is left alone.
+    using qv::platform::LaunchAction;
+    const LaunchAction action = qv::platform::launchActionFrom(QCoreApplication::arguments());
+
     // One copy per session and settings directory: a second start hands
-    // over to the running copy and ends, before it makes a window or a setting.
+    // over to the running copy (with its action) and ends, before it makes
+    // a window or a setting.
     qv::platform::DBusSessionInstance instance(
         QStringLiteral(QV_APP_ID), qv::platform::Registry::productionDirectories().config);
     using Claim = qv::platform::DBusSessionInstance::Claim;
-    if (const Claim claim = instance.claim();
-        claim == Claim::HandedOver || claim == Claim::NoAnswer) {
+    const Claim claim = instance.claim(action);
+    if (claim == Claim::HandedOver) {
+        return 0;
+    }
+    if (claim == Claim::NoAnswer) {
+        // Started from a launcher or at log-in, stderr reaches nobody: the
+        // user is told in a box why nothing comes.
+        qv::platform::QtDialogs dialogs;
+        dialogs.messageBox(qv::unansweredStartText(instance.holderPid()), qv::App::title(),
+                           qv::platform::MsgButtons::Ok, qv::platform::MsgIcon::Error);
+        return 0;
+    }
+    // Closing a copy that was not running: nothing to start.
+    if (action == LaunchAction::Close) {
         return 0;
     }
 
@@ -112,9 +132,10 @@ int main(int argc, char** argv) {
     qv::platform::ProcessFootprint footprint;
 
     qv::platform::ThreadWork work;
+    qv::platform::DBusNotifications notifications(QStringLiteral(QV_APP_ID));
 
     qv::App app(qv::Services{clock, registry, tray, media, sound, dialogs, footprint, work, exePath,
-                             &instance});
+                             &instance, &notifications});
     // Every loop is left, nested ones too. Not quit(): Qt's quit first asks
     // every window to close, and a window that refuses (the prompt, an open
     // dialog) would keep the program running.
@@ -122,5 +143,8 @@ int main(int argc, char** argv) {
     if (!app.start()) {
         return 1;
     }
+    // Started for one of the menu's commands with no copy running: it runs
+    // once the start-up is done.
+    app.command(action);
     return QApplication::exec();
 }

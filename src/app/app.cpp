@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 
@@ -45,7 +46,8 @@ App::App(Services s)
                                     platform::MsgIcon::Error);
     });
     if (services.instance) {
-        services.instance->setOnLaunchedAgain([this] { launchedAgain(); });
+        services.instance->setOnLaunchedAgain(
+            [this](platform::LaunchAction action) { launchedAgain(action); });
     }
 }
 
@@ -138,8 +140,12 @@ bool App::start() {
     return true;
 }
 
-void App::launchedAgain() {
+void App::launchedAgain(platform::LaunchAction action) {
     if (ended_ || phase_ == Phase::Failed) {
+        return;
+    }
+    if (action != platform::LaunchAction::None) {
+        command(action);
         return;
     }
     if (phase_ == Phase::Starting) {
@@ -149,6 +155,56 @@ void App::launchedAgain() {
     // Not inside the caller: the settings dialog's own loop would hold up
     // whoever delivered the request.
     services.clock.post(guard([this] { answerLaunch(); }));
+}
+
+void App::command(platform::LaunchAction action) {
+    if (ended_ || phase_ == Phase::Failed || action == platform::LaunchAction::None) {
+        return;
+    }
+    // Before the start-up tick the menu is not there to be used either.
+    if (!rest.startedOnce || (afterStartUp_ && afterStartUp_->running())) {
+        commandsPending_.push_back(action);
+        return;
+    }
+    services.clock.post(guard([this, action] { runCommand(action); }));
+}
+
+void App::startUpDone() {
+    if (commandsPending_.empty()) {
+        return;
+    }
+    // About a second after start the picture window's timer runs the close
+    // operation once more, which would hide a rest begun before it: the
+    // commands wait until it has.
+    platform::Timer& closing = *form1_->Timer1;
+    if (!commandsWaited_ && closing.running() && !form1_->isVisible()) {
+        commandsWaited_ = true;
+        afterStartUp_ = services.clock.createTimer(closing.interval(), true);
+        afterStartUp_->setOnTick(guard([this] {
+            afterStartUp_->setEnabled(false);
+            startUpDone();
+        }));
+        return;
+    }
+    for (const platform::LaunchAction action : std::exchange(commandsPending_, {})) {
+        command(action);
+    }
+}
+
+void App::runCommand(platform::LaunchAction action) {
+    if (ended_) {
+        return;
+    }
+    // The tray menu open: it closes first, as a click elsewhere would close it.
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+        menu->close();
+        services.clock.post(guard([this, action] { runCommand(action); }));
+        return;
+    }
+    QAction* item = action == platform::LaunchAction::Start    ? fm_->pokaz
+                    : action == platform::LaunchAction::Tuning ? fm_->pokaz_for2
+                                                               : fm_->zakr_for;
+    item->trigger();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QString>
 
@@ -11,6 +12,7 @@ class QWidget;
 #include "app/services.h"
 #include "exercise/animation.h"
 #include "platform/base/error.h"
+#include "platform/instance/single_instance.h"
 #include "settings/settings.h"
 #include "ui/handlers.h"
 
@@ -30,6 +32,10 @@ class DescriptionPanel;
 class StartButton;
 class HelpButton;
 class WindowPorts;
+
+namespace platform {
+class Timer;
+}  // namespace platform
 
 // The application object: owns the live settings and rest state, the six
 // windows, and the parts that add behaviour to them; every handler reaches
@@ -95,12 +101,21 @@ class App final : public Handlers, public AnimationPort {
     // The program was started again in this session. Answered from the
     // message loop: a window of the program in use comes to the front, else
     // the settings dialog opens as from the tray menu. A request during
-    // start-up waits for the windows.
-    void launchedAgain();
+    // start-up waits for the windows. A start with an action runs that
+    // command of the tray menu instead.
+    void launchedAgain(platform::LaunchAction action = platform::LaunchAction::None);
+    // One of the tray menu's commands, asked from outside the menu (the
+    // desktop entry's actions, a notification's buttons): run from the
+    // message loop as the menu item runs it, once the start-up has put the
+    // icon in place.
+    void command(platform::LaunchAction action);
+    // The start-up tick has put the icon in place: commands asked before run now.
+    void startUpDone();
 
   private:
     void destroyWindows();
     void answerLaunch();
+    void runCommand(platform::LaunchAction action);
     // The window of the program the user is in the middle of, if any: a
     // dialog, a box, the prompt or a rest on the screen.
     QWidget* windowInUse() const;
@@ -123,6 +138,9 @@ class App final : public Handlers, public AnimationPort {
     std::unique_ptr<HelpButton> help_;
     bool ended_ = false;
     bool launchPending_ = false;
+    std::vector<platform::LaunchAction> commandsPending_;
+    std::unique_ptr<platform::Timer> afterStartUp_;
+    bool commandsWaited_ = false;
     enum class Phase { Starting, Running, Failed };
     Phase phase_ = Phase::Starting;
 };

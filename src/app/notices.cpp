@@ -55,16 +55,39 @@ QString unreadableSettingsText(const platform::UnreadableHive& hive, bool runnin
 
 const MessageText kNoNotificationArea{
     "На этом рабочем столе нет области уведомлений, поэтому значок программы и его меню "
-    "показать нельзя. Напоминания об отдыхе будут приходить, но меню («Запустить», "
-    "«Настройки...», «Выгрузить») недоступно.",
+    "показать нельзя. Напоминания об отдыхе будут приходить как уведомления рабочего стола.\n\n"
+    "Команды меню («Запустить», «Настройки...», «Выгрузить») есть у значка программы в меню "
+    "приложений или на панели запуска (щелкните его правой кнопкой мыши). Повторный запуск "
+    "программы открывает ее настройки.",
     "Береги глаза",
     "This desktop has no notification area, so the program's icon and its menu cannot be "
-    "shown. The reminders to rest will still come, but the menu (Start, Tuning, Close) is "
-    "unavailable.",
+    "shown. The reminders to rest will come as desktop notifications.\n\n"
+    "The menu's commands (Start, Tuning, Close) are on the program's icon in the desktop's "
+    "launcher or applications menu (right-click it). Starting the program again opens its "
+    "settings.",
     "Take care of your eyes", LanguageRule::EnglishUnlessZero};
 
 MessageBoxTexts noNotificationAreaNotice(Language language) {
     return messageFor(kNoNotificationArea, language);
+}
+
+QString unansweredStartText(qint64 holderPid) {
+    if (holderPid <= 0) {
+        return QStringLiteral(
+            "Quorvalent is already running in this session, but that copy does not answer, so "
+            "this start ends. If it does not come back, end it and start the program again.\n\n"
+            "Программа Quorvalent уже запущена в этом сеансе, но эта копия не отвечает, поэтому "
+            "новый запуск завершается. Если она не отзовется, завершите ее и запустите "
+            "программу снова.");
+    }
+    return QStringLiteral(
+               "Quorvalent is already running in this session, but that copy (process %1) does "
+               "not answer, so this start ends. If it does not come back, end it (for instance "
+               "with \"kill %1\") and start the program again.\n\n"
+               "Программа Quorvalent уже запущена в этом сеансе, но эта копия (процесс %1) не "
+               "отвечает, поэтому новый запуск завершается. Если она не отзовется, завершите ее "
+               "(например, командой \"kill %1\") и запустите программу снова.")
+        .arg(holderPid);
 }
 
 }  // namespace qv

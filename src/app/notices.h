@@ -22,4 +22,9 @@ QString unreadableSettingsText(const platform::UnreadableHive& hive, bool runnin
 extern const MessageText kNoNotificationArea;
 MessageBoxTexts noNotificationAreaNotice(Language language);
 
+// A second start found the session's running copy, which did not answer in
+// time: the start ends, and says so. Both languages: the settings belong to
+// the copy that hangs.
+QString unansweredStartText(qint64 holderPid);
+
 }  // namespace qv

@@ -12,6 +12,7 @@ class Dialogs;
 class Footprint;
 class SessionInstance;
 class BackgroundWork;
+class DesktopNotifications;
 }  // namespace qv::platform
 
 namespace qv {
@@ -31,6 +32,9 @@ struct Services {
     QString executablePath;  // full path of the running program
     // The session's one running copy, when the program checks for one.
     platform::SessionInstance* instance = nullptr;
+    // The desktop's notifications, which stand in for the tray icon's
+    // blinking where the session has no notification area.
+    platform::DesktopNotifications* notifications = nullptr;
 };
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include "cycle/cycle_scheduler.h"
 #include "lang/caption_sets.h"
 #include "lang/language_dialog.h"
+#include "platform/desktop/notifications.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/time/timer.h"
 #include "settings/settings_dialog.h"
@@ -17,6 +18,19 @@ namespace qv {
 
 namespace {
 constexpr int kTipLimit = 63;
+
+// The keys of a notification's actions: the tray menu's first two commands.
+const QString kStartKey = QStringLiteral("start");
+const QString kTuningKey = QStringLiteral("tuning");
+
+QString tableEntry(const CaptionSet& set, std::string_view control, Language language) {
+    for (const TextEntry& entry : set.entries) {
+        if (entry.control == control) {
+            return entryText(set, entry, language);
+        }
+    }
+    return {};
+}
 
 // Styles draw a separator's text as a section title; the menu's separator
 // has the caption "-" and is meant as a line only.
@@ -43,9 +57,21 @@ TrayIconControl::TrayIconControl(App& app)
     app_.services.tray.setCallback(
         [this](uint32_t message, int mouseMessage) { onCallback(message, mouseMessage); });
     timer1_->setOnTick(app_.guard([this] { Timer1Timer(); }));
+    if (platform::DesktopNotifications* notifications = app_.services.notifications) {
+        notifications->setOnAction([this](const QString& key) {
+            const auto action = key == kStartKey    ? platform::LaunchAction::Start
+                                : key == kTuningKey ? platform::LaunchAction::Tuning
+                                                    : platform::LaunchAction::None;
+            app_.command(action);
+        });
+    }
 }
 
-TrayIconControl::~TrayIconControl() = default;
+TrayIconControl::~TrayIconControl() {
+    if (platform::DesktopNotifications* notifications = app_.services.notifications) {
+        notifications->setOnAction({});
+    }
+}
 
 void TrayIconControl::Timer1Timer() {
     if (app_.rest.startedOnce) {
@@ -58,15 +84,22 @@ void TrayIconControl::Timer1Timer() {
     app_.cycle().enable();
     app_.Fm().finishStartUp();
     noticeIfNoNotificationArea();
+    app_.startUpDone();
 }
 
 void TrayIconControl::blinkAfter(int32_t ms) {
+    blinking_ = false;
     timer1_->setInterval(ms);
     timer1_->setEnabled(true);
 }
 
 void TrayIconControl::enableTimer1(bool on) {
     timer1_->setEnabled(on);
+    if (!on) {
+        // A rest is on the screen: what the blinking said has been answered.
+        blinking_ = false;
+        withdrawRestDue();
+    }
 }
 
 bool TrayIconControl::notifyTray(platform::TrayMessage message) {
@@ -74,6 +107,8 @@ bool TrayIconControl::notifyTray(platform::TrayMessage message) {
     if (message == platform::TrayMessage::Modify) {
         record.icon = app_.Fm().trayIconHandle;
         record.tip = trayTip(app_.Fm_lang().tipLanguage).left(kTipLimit);
+    } else if (message == platform::TrayMessage::Delete) {
+        withdrawRestDue();
     }
     return app_.services.tray.notify(message, record);
 }
@@ -102,6 +137,10 @@ void TrayIconControl::blinkTick() {
     if (timer1_->interval() != 1000) {
         timer1_->setInterval(1000);
     }
+    if (!blinking_) {
+        blinking_ = true;
+        noticeRestDue();
+    }
     fm.trayIconHandle = fm.trayIconHandle == platform::TrayIcon::Normal
                             ? platform::TrayIcon::Alternate
                             : platform::TrayIcon::Normal;
@@ -110,6 +149,25 @@ void TrayIconControl::blinkTick() {
 
 void TrayIconControl::pokaz_for2Click() {
     app_.Fm2().openModal();
+}
+
+void TrayIconControl::noticeRestDue() {
+    platform::DesktopNotifications* notifications = app_.services.notifications;
+    if (notifications == nullptr || app_.services.tray.available()) {
+        return;
+    }
+    const Language language = app_.settings.language;
+    const QString body = tableEntry(ReminderTexts, "Label1", language) + QLatin1Char(' ') +
+                         tableEntry(ReminderTexts, "Label2", language);
+    notifications->show(trayTip(language), body,
+                        {{kStartKey, tableEntry(MenuTexts, "pokaz", language)},
+                         {kTuningKey, tableEntry(MenuTexts, "pokaz_for2", language)}});
+}
+
+void TrayIconControl::withdrawRestDue() {
+    if (platform::DesktopNotifications* notifications = app_.services.notifications) {
+        notifications->withdraw();
+    }
 }
 
 void TrayIconControl::noticeIfNoNotificationArea() {

@@ -44,6 +44,11 @@ class TrayIconControl {
     platform::Timer& timer1() { return *timer1_; }
     // The tray menu's settings item.
     void pokaz_for2Click();
+    // Where the session has no notification area, what the blinking says
+    // goes to the desktop's notifications as it starts, with the menu's
+    // first two commands; withdrawn when a rest shows or the icon goes.
+    void noticeRestDue();
+    void withdrawRestDue();
     // At start-up, once the icon has been put in place: a desktop without a
     // notification area would leave the program unseen, so the user is told.
     void noticeIfNoNotificationArea();
@@ -51,6 +56,8 @@ class TrayIconControl {
   private:
     App& app_;
     std::unique_ptr<platform::Timer> timer1_;
+    // Timer1 blinks the icon (its first blink tick has come).
+    bool blinking_ = false;
 };
 
 // The tray menu: its separator item keeps the caption "-" but is drawn as a

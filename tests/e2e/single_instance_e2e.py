@@ -19,13 +19,13 @@ from tray_e2e import Session, check  # noqa: E402
 class Copies(Session):
     """The first copy as tray_e2e starts it, and further starts beside it."""
 
-    def again(self, config=None, name="again"):
+    def again(self, config=None, name="again", args=()):
         """Starts the program once more; its output goes to a log of its own."""
         env = dict(self.d.env)
         env["XDG_CONFIG_HOME"] = config or self.config
         env["QT_QPA_PLATFORM"] = "xcb"
         log = os.path.join(self.d.work, name + ".log")
-        p = subprocess.Popen([self.exe], env=env, stdin=subprocess.DEVNULL,
+        p = subprocess.Popen([self.exe, *args], env=env, stdin=subprocess.DEVNULL,
                              stdout=subprocess.DEVNULL, stderr=open(log, "w"))
         self.d.procs.append((name, p))
         p.log = log
@@ -92,12 +92,19 @@ def other_settings_independent(s):
 
 
 def hung_copy(s):
-    """A copy that does not answer keeps the session; the start ends with a note."""
+    """A copy that does not answer keeps the session; the start says so in a box
+    (its stderr reaches nobody from a launcher) and ends once it is read."""
     s.start()
     s.past_start_up()
     s.proc.send_signal(signal.SIGSTOP)
     try:
         again = s.again()
+        box = wait_until("the box of the start beside a hung copy",
+                         lambda: again.poll() is not None or s.d.search(
+                             "--onlyvisible", "--pid", str(again.pid), "--name", "^Quorvalent2.0$"))
+        check(again.poll() is None, f"the start ended with {again.returncode} and no word")
+        s.d.screenshot("hung_copy")
+        s.d.run("xdotool", "windowactivate", "--sync", str(box[0]), "key", "Return")
         check(ended_with(again) == 0, f"the start beside a hung copy ended with {again.returncode}")
         note = open(again.log).read()
         check("did not answer" in note, f"no note on the hung copy: {note!r}")

@@ -3,10 +3,11 @@
 parser other than our own.
 
 Usage: desktop_entry_glib.py FILE
-Prints JSON: {"groups": {group: {key: value}}, "exec_argv": [...]}, where the
-values are unescaped as GLib unescapes strings, and exec_argv is the
-[Desktop Entry] group's Exec= split as GLib's launcher splits it (shell
-quoting, then "%%" read as "%"). Exits 2 when GLib cannot load the file,
+Prints JSON: {"groups": {group: {key: value}}, "exec_argv": [...],
+"action_argv": {action: [...]}}, where the values are unescaped as GLib
+unescapes strings, exec_argv is the [Desktop Entry] group's Exec= split as
+GLib's launcher splits it (shell quoting, then "%%" read as "%"), and
+action_argv the same for each [Desktop Action NAME] group. Exits 2 when GLib cannot load the file,
 3 when the GLib bindings are missing.
 """
 
@@ -40,12 +41,16 @@ def read(path):
             except GLib.Error:
                 values[key] = kf.get_value(group, key)
         groups[group] = values
-    argv = []
-    exec_line = groups.get("Desktop Entry", {}).get("Exec")
-    if exec_line:
+    def split(exec_line):
+        if not exec_line:
+            return []
         ok, args = GLib.shell_parse_argv(exec_line)
-        argv = [a.replace("%%", "%") for a in args]
-    return {"groups": groups, "exec_argv": argv}
+        return [a.replace("%%", "%") for a in args]
+
+    actions = {group[len("Desktop Action "):]: split(values.get("Exec"))
+               for group, values in groups.items() if group.startswith("Desktop Action ")}
+    return {"groups": groups, "exec_argv": split(groups.get("Desktop Entry", {}).get("Exec")),
+            "action_argv": actions}
 
 
 if __name__ == "__main__":

@@ -102,6 +102,16 @@ def main():
         for key in ("Name", "Comment", "Comment[ru]", "Icon", "Categories"):
             check(group.get(key), f"the desktop entry has no {key}=")
         check("Utility" in group["Categories"].split(";"), "not in the Utility category")
+        # The tray menu's three commands, on the program's icon in the launcher.
+        check(group.get("Actions") == "start;tuning;close;", f"Actions= is {group.get('Actions')}")
+        names = {"start": ("Start", "Запустить"), "tuning": ("Tuning", "Настройки..."),
+                 "close": ("Close", "Выгрузить")}
+        for action, (english, russian) in names.items():
+            values = parsed["groups"].get(f"Desktop Action {action}", {})
+            check((values.get("Name"), values.get("Name[ru]")) == (english, russian),
+                  f"the action {action} is named {values}")
+            argv = parsed["action_argv"].get(action)
+            check(argv == [link, f"--action={action}"], f"the action {action} starts {argv}")
 
         metainfo = os.path.join(prefix, f"share/metainfo/{app_id}.metainfo.xml")
         validate_metainfo(metainfo)

@@ -10,22 +10,23 @@ namespace qv::platform {
 // is delivered when the test says so, as the bus would deliver it.
 class ScriptedInstance final : public SessionInstance {
   public:
-    void setOnLaunchedAgain(std::function<void()> handler) override {
+    void setOnLaunchedAgain(std::function<void(LaunchAction)> handler) override {
         handler_ = std::move(handler);
     }
 
-    // Another start in this session hands over; false when nobody listens.
-    bool launchAgain() {
+    // Another start in this session hands over, with the action it was
+    // started for; false when nobody listens.
+    bool launchAgain(LaunchAction action = LaunchAction::None) {
         if (!handler_) {
             return false;
         }
-        handler_();
+        handler_(action);
         return true;
     }
     bool listened() const { return static_cast<bool>(handler_); }
 
   private:
-    std::function<void()> handler_;
+    std::function<void(LaunchAction)> handler_;
 };
 
 }  // namespace qv::platform

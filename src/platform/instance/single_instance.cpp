@@ -16,6 +16,24 @@ namespace {
 
 const QString kMethod = QStringLiteral("LaunchedAgain");
 
+constexpr struct {
+    LaunchAction action;
+    const char* name;
+} kActionNames[] = {
+    {LaunchAction::Start, "start"},
+    {LaunchAction::Tuning, "tuning"},
+    {LaunchAction::Close, "close"},
+};
+
+LaunchAction actionNamed(const QString& name) {
+    for (const auto& a : kActionNames) {
+        if (name == QLatin1String(a.name)) {
+            return a.action;
+        }
+    }
+    return LaunchAction::None;
+}
+
 // The directory with links and "." or ".." resolved as far as it exists: on a
 // first start it is not there yet, and two copies must still agree on it.
 QString resolvedDir(const QString& dir) {
@@ -37,16 +55,38 @@ bool holderGone(const QDBusMessage& reply) {
 
 }  // namespace
 
+LaunchAction launchActionFrom(const QStringList& arguments) {
+    // The program's own name comes first.
+    const QString prefix = QStringLiteral("--action=");
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].startsWith(prefix)) {
+            return actionNamed(arguments[i].mid(prefix.size()));
+        }
+    }
+    return LaunchAction::None;
+}
+
+QString launchActionName(LaunchAction action) {
+    for (const auto& a : kActionNames) {
+        if (a.action == action) {
+            return QString::fromLatin1(a.name);
+        }
+    }
+    return {};
+}
+
 // Answers the second start at once and leaves the work to the handler, which
 // runs after the answer has gone: the second copy is not kept waiting while
 // the running one opens a dialog.
 class DBusSessionInstance::Listener final : public QDBusVirtualObject {
   public:
-    Listener(QString interface, const std::function<void()>& handler)
+    Listener(QString interface, const std::function<void(LaunchAction)>& handler)
         : interface_(std::move(interface)), handler_(handler) {}
 
     QString introspect(const QString&) const override {
-        return QStringLiteral("<interface name=\"%1\"><method name=\"%2\"/></interface>")
+        return QStringLiteral(
+                   "<interface name=\"%1\"><method name=\"%2\">"
+                   "<arg name=\"action\" type=\"s\" direction=\"in\"/></method></interface>")
             .arg(interface_, kMethod);
     }
 
@@ -56,15 +96,20 @@ class DBusSessionInstance::Listener final : public QDBusVirtualObject {
             return false;
         }
         connection.send(message.createReply());
+        // A start of an earlier version sends no action; a name this one
+        // does not know asks for nothing more than a plain start.
+        const QList<QVariant> args = message.arguments();
+        const LaunchAction action =
+            !args.isEmpty() ? actionNamed(args.front().toString()) : LaunchAction::None;
         if (handler_) {
-            handler_();
+            handler_(action);
         }
         return true;
     }
 
   private:
     QString interface_;
-    const std::function<void()>& handler_;
+    const std::function<void(LaunchAction)>& handler_;
 };
 
 DBusSessionInstance::DBusSessionInstance(const QString& appId, const QString& configDir)
@@ -88,11 +133,11 @@ QString DBusSessionInstance::busName(const QString& appId, const QString& config
     return appId + QStringLiteral(".Instance_") + QString::fromLatin1(digest.left(8).toHex());
 }
 
-void DBusSessionInstance::setOnLaunchedAgain(std::function<void()> handler) {
+void DBusSessionInstance::setOnLaunchedAgain(std::function<void(LaunchAction)> handler) {
     handler_ = std::move(handler);
 }
 
-DBusSessionInstance::Claim DBusSessionInstance::claim() {
+DBusSessionInstance::Claim DBusSessionInstance::claim(LaunchAction action) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || bus.interface() == nullptr) {
         return Claim::Unchecked;
@@ -120,15 +165,17 @@ DBusSessionInstance::Claim DBusSessionInstance::claim() {
             // The bus would not give the name out at all: nothing to hand over to.
             return Claim::Unchecked;
         }
-        const QDBusMessage reply =
-            bus.call(QDBusMessage::createMethodCall(name_, path_, interface_, kMethod),
-                     QDBus::Block, kAnswerTimeoutMs);
+        QDBusMessage request = QDBusMessage::createMethodCall(name_, path_, interface_, kMethod);
+        request << launchActionName(action);
+        const QDBusMessage reply = bus.call(request, QDBus::Block, kAnswerTimeoutMs);
         if (reply.type() == QDBusMessage::ReplyMessage) {
             return Claim::HandedOver;
         }
         if (!holderGone(reply)) {
             // A copy that hangs still holds the session: a second one beside
             // it would put a second icon in the tray once it came back.
+            const QDBusReply<uint> pid = bus.interface()->servicePid(name_);
+            holderPid_ = pid.isValid() ? pid.value() : 0;
             std::fprintf(stderr,
                          "quorvalent: already running in this session, but that copy did not "
                          "answer (%s); this start ends.\n",

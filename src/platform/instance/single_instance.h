@@ -4,8 +4,17 @@
 #include <memory>
 
 #include <QString>
+#include <QStringList>
 
 namespace qv::platform {
+
+// What a start asks of the program besides running: one of the tray menu's
+// commands, as the desktop entry's actions name them on the command line
+// ("--action=start"). Anything else on the command line asks nothing.
+enum class LaunchAction { None, Start, Tuning, Close };
+LaunchAction launchActionFrom(const QStringList& arguments);
+// The action's name on the command line and on the bus; empty for None.
+QString launchActionName(LaunchAction action);
 
 // The one running copy of the program in a desktop session. A second start
 // in the same session hands over to the copy that runs and ends; copies with
@@ -13,10 +22,10 @@ namespace qv::platform {
 class SessionInstance {
   public:
     virtual ~SessionInstance() = default;
-    // In the running copy: what to do when the program is started again.
-    // The handler runs on the user-interface thread, from its message loop
-    // or from a nested one.
-    virtual void setOnLaunchedAgain(std::function<void()> handler) = 0;
+    // In the running copy: what to do when the program is started again,
+    // with the action that start asked for. The handler runs on the
+    // user-interface thread, from its message loop or from a nested one.
+    virtual void setOnLaunchedAgain(std::function<void(LaunchAction)> handler) = 0;
 };
 
 // On the session's D-Bus: a well-known name per settings directory, which
@@ -35,10 +44,14 @@ class DBusSessionInstance final : public SessionInstance {
     DBusSessionInstance(const QString& appId, const QString& configDir);
     ~DBusSessionInstance() override;
 
-    // Takes the session's name, or hands the start over to its holder. Needs
-    // the application object; comes before any window or setting is made.
-    Claim claim();
-    void setOnLaunchedAgain(std::function<void()> handler) override;
+    // Takes the session's name, or hands the start over to its holder with
+    // the start's action. Needs the application object; comes before any
+    // window or setting is made.
+    Claim claim(LaunchAction action = LaunchAction::None);
+    void setOnLaunchedAgain(std::function<void(LaunchAction)> handler) override;
+    // After NoAnswer: the process that holds the name, 0 when the bus
+    // would not say.
+    qint64 holderPid() const { return holderPid_; }
 
     // The bus name for a settings directory: one per directory however it
     // is spelled (a trailing separator, "..", a link on the way).
@@ -53,8 +66,9 @@ class DBusSessionInstance final : public SessionInstance {
     QString path_;
     QString interface_;
     std::unique_ptr<Listener> listener_;
-    std::function<void()> handler_;
+    std::function<void(LaunchAction)> handler_;
     bool claimed_ = false;
+    qint64 holderPid_ = 0;
 };
 
 }  // namespace qv::platform

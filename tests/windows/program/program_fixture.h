@@ -16,6 +16,7 @@
 #include "platform/doubles/queued_work.h"
 #include "platform/doubles/recording_footprint.h"
 #include "platform/doubles/recording_media.h"
+#include "platform/doubles/recording_notifications.h"
 #include "platform/doubles/recording_sound.h"
 #include "platform/doubles/recording_tray.h"
 #include "platform/doubles/scripted_dialogs.h"
@@ -61,6 +62,7 @@ class Program {
     platform::RecordingFootprint footprint;
     platform::ScriptedDialogs dialogs{log, &clock};
     platform::ScriptedInstance instance;
+    platform::RecordingNotifications notifications{log};
     // Long work waits for the test to run it.
     platform::QueuedWork work;
     std::unique_ptr<App> app;
@@ -93,8 +95,9 @@ class Program {
     // Runs the start-up sequence and lets the message loop's first show and
     // the start-up tick happen.
     bool start() {
-        app = std::make_unique<App>(Services{clock, registry, tray, *mediaDevice, sound, dialogs,
-                                             footprint, work, exePath(), &instance});
+        app =
+            std::make_unique<App>(Services{clock, registry, tray, *mediaDevice, sound, dialogs,
+                                           footprint, work, exePath(), &instance, &notifications});
         dialogs.whileDialogShown = [this](QDialog& d) {
             if (whileModal) {
                 whileModal(d);

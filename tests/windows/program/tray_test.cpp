@@ -466,13 +466,20 @@ INSTANTIATE_TEST_SUITE_P(
                       NoticeCase{"host_present", 1, true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NoNotificationArea, NoticeTextsNameTheMenuItemsOfTheirLanguage) {
+// Each says where the menu's commands are instead: on the program's icon in
+// the launcher, and a second start.
+TEST(NoNotificationArea, NoticeTextsNameTheMenuItemsOfTheirLanguageAndWhereTheyAre) {
     for (int32_t language : {0, 1}) {
         const QString text = noNotificationAreaNotice(Language{language}).text;
         const QString start = language == 0 ? QStringLiteral("Запустить") : QStringLiteral("Start");
         const QString close = language == 0 ? QStringLiteral("Выгрузить") : QStringLiteral("Close");
         EXPECT_TRUE(text.contains(start)) << text.toStdString();
         EXPECT_TRUE(text.contains(close)) << text.toStdString();
+        for (const char* where :
+             language == 0 ? std::vector<const char*>{"панели запуска", "Повторный запуск"}
+                           : std::vector<const char*>{"launcher", "Starting the program again"}) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(where))) << text.toStdString();
+        }
         EXPECT_TRUE(representableInCp1251(text)) << text.toStdString();
     }
 }
