@@ -9,7 +9,6 @@ import glob
 import os
 import stat
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Desktop, Failure, Scenario, main, wait_until  # noqa: E402
@@ -99,7 +98,10 @@ def close_request_ends(s):
     names = s.d.run("xdotool", "getwindowname", str(w)).stdout.strip()
     check(names == "Quorvalent2.0", f"the window manager sees the title {names!r}")
     s.d.run("xdotool", "windowactivate", "--sync", str(w))
-    time.sleep(0.2)  # the window manager gives the focus
+    # The key goes to the window that has the focus: wait until the window
+    # manager has given it (on a busy machine a fixed pause was too short).
+    wait_until("the rest window to have the focus",
+               lambda: s.d.run("xdotool", "getactivewindow").stdout.strip() == str(w))
     s.d.key("alt+F4")
     check(s.ended() == 0, f"the program ended with {s.proc.returncode}")
     wait_until("the icon to leave the tray", lambda: s.d.docked_icon() is None)
