@@ -1,12 +1,12 @@
 // Program entry: the start-up sequence, then the message loop until the main
 // window is closed from the tray menu.
 #include <QApplication>
-#include <QFileInfo>
 
 #include "app/app.h"
 #include "app/main_window.h"
 #include "platform/desktop/background_work.h"
 #include "platform/desktop/footprint.h"
+#include "platform/desktop/program_path.h"
 #include "platform/desktop/qt_tray.h"
 #include "platform/dialogs/qt_dialogs.h"
 #include "platform/instance/single_instance.h"
@@ -16,12 +16,6 @@
 #include "platform/time/qt_clock.h"
 
 namespace {
-
-// The full path of the running program, as the system reports it.
-QString executablePath() {
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return self.isEmpty() ? QCoreApplication::applicationFilePath() : self;
-}
 
 // The main window's shape, its fixed positions and the XEmbed tray need X11:
 // in a Wayland session the program runs on XWayland. A platform the user
@@ -36,7 +30,7 @@ void preferX11() {
 
 int main(int argc, char** argv) {
     // The path is taken before anything else, as the program's module reports it.
-    const QString exePath = executablePath();
+    const QString exePath = qv::platform::programPath();
     preferX11();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvalent"));
