@@ -14,12 +14,12 @@ using Bytes = std::span<const unsigned char>;
 
 // The bytes the parser reads: a buffer in memory, or a file read a window at
 // a time. The parser checks every position against size() before it reads.
-class Source {
+class AviSource {
   public:
-    explicit Source(uint64_t size) : size_(size) {}
-    virtual ~Source() = default;
-    Source(const Source&) = delete;
-    Source& operator=(const Source&) = delete;
+    explicit AviSource(uint64_t size) : size_(size) {}
+    virtual ~AviSource() = default;
+    AviSource(const AviSource&) = delete;
+    AviSource& operator=(const AviSource&) = delete;
     uint64_t size() const { return size_; }
     // The little-endian value at [at, at + 4), inside size(); 0 when the file
     // no longer holds it, which failed() then says.
@@ -38,9 +38,9 @@ uint32_t le32Of(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-class MemorySource final : public Source {
+class AviMemorySource final : public AviSource {
   public:
-    explicit MemorySource(Bytes d) : Source(d.size()), d_(d) {}
+    explicit AviMemorySource(Bytes d) : AviSource(d.size()), d_(d) {}
     uint32_t le32(uint64_t at) override { return le32Of(d_.subspan(at, 4).data()); }
 
   private:
@@ -48,7 +48,7 @@ class MemorySource final : public Source {
 };
 
 // Reads as much as the file gives of [at, at + n) into out; the count read.
-size_t readAt(int fd, uint64_t at, unsigned char* out, size_t n) {
+size_t readFully(int fd, uint64_t at, unsigned char* out, size_t n) {
     size_t done = 0;
     while (done < n) {
         const ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(at + done));
@@ -65,14 +65,14 @@ size_t readAt(int fd, uint64_t at, unsigned char* out, size_t n) {
 
 // A file of the size it had when it was opened, read through a window of
 // 64 KiB: the headers and the index are read once each, the frames not at all.
-class FileSource final : public Source {
+class AviFileSource final : public AviSource {
   public:
-    FileSource(int fd, uint64_t size) : Source(size), fd_(fd), window_(kWindow) {}
+    AviFileSource(int fd, uint64_t size) : AviSource(size), fd_(fd), window_(kWindow) {}
     uint32_t le32(uint64_t at) override {
         if (at < from_ || at + 4 > from_ + filled_) {
             from_ = at;
-            filled_ = readAt(fd_, at, window_.data(),
-                             static_cast<size_t>(std::min<uint64_t>(kWindow, size() - at)));
+            filled_ = readFully(fd_, at, window_.data(),
+                                static_cast<size_t>(std::min<uint64_t>(kWindow, size() - at)));
             if (filled_ < 4) {
                 setFailed();
                 filled_ = 0;
@@ -95,7 +95,7 @@ constexpr uint32_t fourcc(const char (&s)[5]) {
            uint32_t(uint8_t(s[3])) << 24;
 }
 
-uint32_t le32(Source& d, uint64_t at) {
+uint32_t le32(AviSource& d, uint64_t at) {
     return d.le32(at);
 }
 
@@ -124,7 +124,7 @@ struct Chunk {
 // position + size never overflows.
 class ChunkWalker {
   public:
-    ChunkWalker(Source& d, uint64_t from, uint64_t to) : d_(d), at_(from), to_(to) {}
+    ChunkWalker(AviSource& d, uint64_t from, uint64_t to) : d_(d), at_(from), to_(to) {}
     std::optional<Chunk> next() {
         if (at_ + 8 > to_) {
             return std::nullopt;
@@ -140,13 +140,13 @@ class ChunkWalker {
     bool broken() const { return broken_; }
 
   private:
-    Source& d_;
+    AviSource& d_;
     uint64_t at_;
     uint64_t to_;
     bool broken_ = false;
 };
 
-bool isList(Source& d, const Chunk& c, uint32_t type) {
+bool isList(AviSource& d, const Chunk& c, uint32_t type) {
     return c.id == fourcc("LIST") && c.end - c.data >= 4 && le32(d, c.data) == type;
 }
 
@@ -161,8 +161,8 @@ struct VideoStream {
 };
 
 struct Parse {
-    explicit Parse(Source& data) : d(data) {}
-    Source& d;
+    explicit Parse(AviSource& data) : d(data) {}
+    AviSource& d;
     QString error;  // the reason, empty while all is well
     uint32_t microSecPerFrame = 0;
     int width = 0;
@@ -348,7 +348,7 @@ QString changedText(const QString& name) {
     return cannotPlay(name, QStringLiteral("the file was changed or cut short while in use"));
 }
 
-MediaResult<AviLayout> parse(Source& data, const QString& name) {
+MediaResult<AviLayout> parse(AviSource& data, const QString& name) {
     using Result = MediaResult<AviLayout>;
     Parse p(data);
     const auto failure = [&](const QString& why) {
@@ -396,7 +396,7 @@ MediaResult<AviLayout> parse(Source& data, const QString& name) {
 }  // namespace
 
 MediaResult<AviLayout> parseAvi(Bytes data, const QString& name) {
-    MemorySource source(data);
+    AviMemorySource source(data);
     return parse(source, name);
 }
 
@@ -410,7 +410,7 @@ MediaResult<std::unique_ptr<AviReader>> AviReader::open(const QString& path) {
                                    .arg(path, r->file_.errorString()));
     }
     const qint64 size = r->file_.size();
-    FileSource source(r->file_.handle(), size > 0 ? static_cast<uint64_t>(size) : 0);
+    AviFileSource source(r->file_.handle(), size > 0 ? static_cast<uint64_t>(size) : 0);
     auto layout = parse(source, path);
     if (!layout) {
         return Result::failure(layout.error());
@@ -423,7 +423,7 @@ MediaResult<QByteArray> AviReader::readFrame(int i) const {
     const AviFrameRef& f = layout_.frames.at(static_cast<size_t>(i));
     QByteArray bytes(static_cast<qsizetype>(f.size), Qt::Uninitialized);
     const size_t got =
-        readAt(file_.handle(), f.offset, reinterpret_cast<unsigned char*>(bytes.data()), f.size);
+        readFully(file_.handle(), f.offset, reinterpret_cast<unsigned char*>(bytes.data()), f.size);
     if (got != f.size) {
         return MediaResult<QByteArray>::failure(changedText(path_));
     }
