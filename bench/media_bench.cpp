@@ -74,8 +74,8 @@ void decodeTime(const QString& path) {
     const double cpu0 = threadCpuUs();
     for (int round = 0; round < kRounds; ++round) {
         for (int i = 0; i < r.frameCount(); ++i) {
-            const auto f = r.frame(i);
-            (void)qv::platform::decodeJpeg(f.data(), f.size(), QStringLiteral("frame"));
+            const auto f = r.readFrame(i);
+            (void)qv::platform::decodeJpeg(f.value(), QStringLiteral("frame"));
         }
     }
     const double cpu = threadCpuUs() - cpu0;

@@ -60,6 +60,9 @@ cmake --build build -j "$jobs" --target all qv_benches
 step "package tests, in the background"
 in_background package-tests ctest --test-dir build --output-on-failure -j 1 -L package
 
+step "fuzz targets on their saved corpus, a few seconds each, in the background"
+in_background fuzz-targets env QV_FUZZ_SAVED=1 nice tools/fuzz/run.sh 4
+
 step "formatting"
 mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' | grep -v '^tests/data/')
 clang-format --dry-run --Werror "${sources[@]}"
@@ -99,7 +102,7 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" -L 'unit|windows'
 
 failed=0
-for name in package-tests e2e-tests; do
+for name in package-tests fuzz-targets e2e-tests; do
     step "$name"
     status=0
     wait "${bg_pids[$name]}" || status=$?

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include <QApplication>
-#include <QFileInfo>
 
 #include "app/app.h"
 #include "app/main_window.h"
@@ -13,6 +12,7 @@
 #include "platform/desktop/dbus_notifications.h"
 #include "platform/desktop/footprint.h"
 #include "platform/desktop/platform_choice.h"
+#include "platform/desktop/program_path.h"
 #include "platform/desktop/qt_tray.h"
 #include "platform/dialogs/qt_dialogs.h"
 #include "platform/dialogs/system_translations.h"
@@ -23,12 +23,6 @@
 #include "platform/time/qt_clock.h"
 
 namespace {
-
-// The full path of the running program, as the system reports it.
-QString executablePath() {
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return self.isEmpty() ? QCoreApplication::applicationFilePath() : self;
-}
 
 // Qt ends the process when none of its platforms can start; the user is
 // told what would help before it does.
@@ -76,7 +70,7 @@ bool choosePlatform(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     // The path is taken before anything else, as the program's module reports it.
-    const QString exePath = executablePath();
+    const QString exePath = qv::platform::programPath();
     if (!choosePlatform(argc, argv)) {
         return 1;
     }

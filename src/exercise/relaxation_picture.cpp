@@ -16,10 +16,11 @@ void showRelaxationPicture(const Settings& settings, PictureHolders& holders) {
 }
 
 platform::MediaResult<QImage> decodeRelaxationPicture(const QString& path,
-                                                      const std::atomic<bool>* cancel) {
+                                                      const std::atomic<bool>* cancel,
+                                                      const platform::JpegFileReads& reads) {
     // One decode serves the three holders: they show the same picture, and
     // only its top-left corner, so a large photo costs no more than that.
-    return platform::loadJpegFile(path, {}, {kLargestPictureHolder, {}, cancel});
+    return platform::loadJpegFile(path, {}, {kLargestPictureHolder, {}, cancel}, reads);
 }
 
 void applyRelaxationPicture(PictureHolders& holders, const platform::MediaResult<QImage>& image) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "platform/base/media_result.h"
+#include "platform/media/jpeg_loader.h"
 #include "settings/settings.h"
 
 class QPixmap;
@@ -40,9 +41,11 @@ inline constexpr QSize kLargestPictureHolder(793, 577);
 
 // Decodes a JPEG file of the user's for the picture holders: only the part
 // that the largest of them shows. Touches nothing of the program's, so it
-// runs away from the user-interface thread; `cancel` stops it.
+// runs away from the user-interface thread; `cancel` stops it. `reads` is
+// how the file is read (the tests' and the fuzz target's small pieces).
 platform::MediaResult<QImage> decodeRelaxationPicture(const QString& path,
-                                                      const std::atomic<bool>* cancel);
+                                                      const std::atomic<bool>* cancel,
+                                                      const platform::JpegFileReads& reads = {});
 
 // Puts a decoded picture into the picture holders. A picture that could not
 // be decoded throws ApplicationError with the loader's text, and no holder

@@ -132,6 +132,24 @@ def help_missing(s):
     check(s.proc.poll() is None, "the program ended after the report")
 
 
+def folder_not_utf8(s):
+    """The program copied into a folder whose name is not UTF-8 (Latin-1
+    bytes): it starts, plays its video and opens its help from there."""
+    copy = os.path.join(s.d.work, os.fsdecode(b"Programme \xe9tudes"))
+    shutil.copytree(os.path.dirname(s.exe), copy)
+    s.exe = os.path.join(copy, os.path.basename(s.exe))
+    icon = s.start()
+    click_help(s, icon)
+    wait_until("the help window", lambda: s.d.search("--onlyvisible", "--name",
+                                                     "^Quorvalent: help$"))
+    shown("push button", "Back")
+    s.d.screenshot("folder_not_utf8")
+    app = Desktop.application()
+    texts = [name for _, name in Desktop.texts(app) if name] if app else []
+    check(not any("Cannot" in t for t in texts), f"an error box: {texts}")
+    check(s.proc.poll() is None, "the program ended")
+
+
 SCENARIOS = {
     name: Scenario(body, Session)
     for name, body in {
@@ -139,6 +157,7 @@ SCENARIOS = {
         "help_english": help_english,
         "help_russian": help_russian,
         "help_missing": help_missing,
+        "folder_not_utf8": folder_not_utf8,
     }.items()
 }
 

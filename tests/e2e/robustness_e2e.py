@@ -8,7 +8,11 @@ Usage: robustness_e2e.py PROGRAM SCENARIO [SCREENSHOT_DIR]
 import glob
 import os
 import stat
+import shutil
 import sys
+import time
+
+from gi.repository import GLib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Desktop, Failure, Scenario, main, wait_until  # noqa: E402
@@ -108,6 +112,56 @@ def close_request_ends(s):
     check(s.hive_bytes() == before, "the settings file changed at the close")
 
 
+def windows_saying(fragment):
+    """How many of the program's showing windows hold the fragment."""
+    app = Desktop.application()
+    if app is None:
+        return 0
+    count = 0
+    try:
+        for i in range(app.get_child_count()):
+            window = app.get_child_at_index(i)
+            if window is not None and Desktop.showing(window) and any(
+                    name and fragment in name for _, name in Desktop.texts(window)):
+                count += 1
+    except GLib.GError:  # the program went while it was asked
+        return 0
+    return count
+
+
+def video_cut_short(s):
+    """The video cut short in place while a rest plays it (an interrupted copy
+    over it): one box that names the file, the program lives on, and so does
+    the rest, without its animation."""
+    copy = os.path.join(s.d.work, "bin")
+    shutil.copytree(os.path.dirname(s.exe), copy)
+    s.exe = os.path.join(copy, os.path.basename(s.exe))
+    video = os.path.join(copy, "Quorvalent.avi")
+    icon = s.start()
+    w, _, _ = s.start_rest(icon, "Start")
+    time.sleep(1.0)  # a few frames played from the file
+    with open(video, "r+b") as f:
+        f.truncate(64 * 1024)
+    def box_or_end():
+        check(s.proc.poll() is None, f"the program ended ({s.proc.returncode})")
+        return windows_saying("cut short")
+
+    wait_until("the box about the video", box_or_end)
+    s.d.screenshot("video_cut_short")
+    texts = box_texts("cut short")
+    check(any(video in t for t in texts), f"the box does not name the video: {texts}")
+    time.sleep(3.0)  # the animation's segments come and go meanwhile
+    check(s.proc.poll() is None, f"the program ended ({s.proc.returncode})")
+    check(windows_saying("cut short") == 1, "more than one box about the video")
+    check(windows_saying("no video file is open") == 0, "a second box, about a closed video")
+    s.d.key("Return")
+    wait_until("the box to close", lambda: windows_saying("cut short") == 0)
+    time.sleep(3.0)
+    check(s.proc.poll() is None, f"the program ended ({s.proc.returncode})")
+    check(windows_saying("video") == 0, "another box about the video came")
+    check(s.d.mapped(w), "the rest ended with the video")
+
+
 SCENARIOS = {
     name: Scenario(body, Session)
     for name, body in {
@@ -115,6 +169,7 @@ SCENARIOS = {
         "unwritable_settings": unwritable_settings,
         "pipe_settings": pipe_settings,
         "close_request_ends": close_request_ends,
+        "video_cut_short": video_cut_short,
     }.items()
 }
 

@@ -22,6 +22,12 @@ int main(int argc, char** argv) {
          {JpegKind::Baseline, JpegKind::Progressive, JpegKind::Grey, JpegKind::AdobeCmyk}) {
         writeFile(QStringLiteral("%1/seed%2.jpg").arg(jpegDir).arg(n++), encodeJpeg(small, k, 50));
     }
+    // Larger than the picture window's corner and the preview's box: the
+    // rows below the corner are skipped, the preview scaled in the decoder.
+    const QImage large = numberedFrame(7, 840, 600);
+    for (JpegKind k : {JpegKind::Baseline, JpegKind::Progressive}) {
+        writeFile(QStringLiteral("%1/seed%2.jpg").arg(jpegDir).arg(n++), encodeJpeg(large, k, 5));
+    }
     AviRecipe recipe;
     recipe.width = 16;
     recipe.height = 8;

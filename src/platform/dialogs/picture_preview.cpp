@@ -60,13 +60,17 @@ void PicturePreview::showFile(const QString& path) {
     // posted result; the widget joins it before it goes, and a result still
     // waiting then goes with the widget.
     worker_ = std::thread([this, path, generation] {
-        // Scaled down in the decoder (at most 8 times), a photo of a billion
-        // pixels still fits; a header that claims more is refused from it.
-        JpegLimits limits;
-        limits.maxPixels = 16'000'000;
-        QCoreApplication::postEvent(
-            this, new DecodedEvent(generation, loadJpegFile(path, limits, {{}, kBox, &cancel_})));
+        QCoreApplication::postEvent(this, new DecodedEvent(generation, decode(path, &cancel_)));
     });
+}
+
+MediaResult<QImage> PicturePreview::decode(const QString& path, const std::atomic<bool>* cancel,
+                                           const JpegFileReads& reads) {
+    // Scaled down in the decoder (at most 8 times), a photo of a billion
+    // pixels still fits; a header that claims more is refused from it.
+    JpegLimits limits;
+    limits.maxPixels = 16'000'000;
+    return loadJpegFile(path, limits, {{}, kBox, cancel}, reads);
 }
 
 void PicturePreview::finish() {

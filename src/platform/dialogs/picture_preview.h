@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "platform/base/media_result.h"
+#include "platform/media/jpeg_loader.h"
 
 namespace qv::platform {
 
@@ -33,6 +34,11 @@ class PicturePreview : public QLabel {
     void finish();
     // The file whose picture or error is shown, or is being decoded.
     const QString& file() const { return file_; }
+
+    // The preview's decode of a file, as the worker runs it: a small copy
+    // within kBox; `cancel` stops it, `reads` is how the file is read.
+    static MediaResult<QImage> decode(const QString& path, const std::atomic<bool>* cancel,
+                                      const JpegFileReads& reads = {});
 
   protected:
     void customEvent(QEvent* event) override;

@@ -58,6 +58,10 @@ void AviMediaDevice::open(const QString& path, bool notify) {
     if (reopening) {
         closeDevice(notify);
     }
+    if (!failure_.isEmpty()) {
+        detachPanel();
+        failure_.clear();
+    }
     auto reader = AviReader::open(path);
     if (!reader) {
         throw ApplicationError(reader.error());
@@ -72,6 +76,10 @@ void AviMediaDevice::open(const QString& path, bool notify) {
 
 void AviMediaDevice::close() {
     closeDevice(false);
+    if (!failure_.isEmpty()) {
+        detachPanel();
+        failure_.clear();
+    }
 }
 
 void AviMediaDevice::closeDevice(bool notify) {
@@ -100,6 +108,14 @@ void AviMediaDevice::stopPlay() {
 }
 
 void AviMediaDevice::play(int from, int to, bool notify) {
+    if (!failure_.isEmpty()) {
+        // Said once; then the plays show nothing until the next open.
+        if (!failureReported_) {
+            failureReported_ = true;
+            throw ApplicationError(failure_);
+        }
+        return;
+    }
     if (!isOpen()) {
         throw ApplicationError(notOpenText());
     }
@@ -234,8 +250,13 @@ bool AviMediaDevice::paint(QWidget* panel) {
     }
     const int frame = currentFrame();
     if (cachedFrame_ != frame) {
+        auto bytes = reader_->readFrame(frame);
+        if (!bytes) {
+            fail(bytes.error());
+            return false;
+        }
         // A frame that does not decode leaves the panel to its background.
-        auto image = decodeJpeg(reader_->frame(frame).data(), reader_->frame(frame).size(),
+        auto image = decodeJpeg(bytes.value(),
                                 QStringLiteral("frame %1 of %2").arg(frame).arg(reader_->path()));
         cached_ = image ? std::move(image.value()) : QImage();
         cachedFrame_ = frame;
@@ -247,6 +268,21 @@ bool AviMediaDevice::paint(QWidget* panel) {
     QPainter painter(panel);
     painter.drawImage(0, 0, cached_);
     return true;
+}
+
+void AviMediaDevice::fail(const QString& text) {
+    // Called from a paint: the running play ends here, and the error is
+    // thrown by the next play, from a handler that can show it.
+    const bool playNotify = playing_ && playNotify_;
+    stopPlay();
+    failure_ = text;
+    failureReported_ = false;
+    reader_.reset();
+    cached_ = QImage();
+    cachedFrame_ = -1;
+    if (playNotify) {
+        post(MediaNotify::Failure);
+    }
 }
 
 void AviMediaDevice::post(MediaNotify result) {

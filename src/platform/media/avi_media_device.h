@@ -34,6 +34,13 @@ namespace qv::platform {
 // A play outside the file's frames is rejected: nothing changes and nothing
 // is reported, as the caller does not look at the play's result.
 //
+// Frames are read from the file and decoded only when the panel paints, one
+// at a time. A frame the file no longer holds (the file was cut short or
+// rewritten under the program) closes the device: the running play ends
+// (reported as Failure when it was to notify), the next play throws the
+// error naming the file, once, and later plays show nothing and report
+// nothing until the next open.
+//
 // Frames are decoded only when the panel paints, one at a time, so a hidden
 // window costs no decoding while positions and notifications run on. While
 // the panel is not visible the timer is not stepped frame by frame: it waits
@@ -81,6 +88,7 @@ class AviMediaDevice final : public MediaDevice, private HeldState {
     void detachPanel();
     bool paint(QWidget* panel);
     void post(MediaNotify result);
+    void fail(const QString& text);
 
     Clock& clock_;
     std::unique_ptr<Timer> timer_;
@@ -100,6 +108,9 @@ class AviMediaDevice final : public MediaDevice, private HeldState {
     int to_ = 0;
     int64_t step_ = 0;     // frames shown since the play started
     int64_t started_ = 0;  // on the clock's steady scale
+
+    QString failure_;  // why the file failed under the device, until the next open
+    bool failureReported_ = false;
 
     int cachedFrame_ = -1;
     QImage cached_;

@@ -1,21 +1,102 @@
 #include "platform/media/avi_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <optional>
+
+#include <unistd.h>
 
 namespace qv::platform {
 namespace {
 
 using Bytes = std::span<const unsigned char>;
 
+// The bytes the parser reads: a buffer in memory, or a file read a window at
+// a time. The parser checks every position against size() before it reads.
+class AviSource {
+  public:
+    explicit AviSource(uint64_t size) : size_(size) {}
+    virtual ~AviSource() = default;
+    AviSource(const AviSource&) = delete;
+    AviSource& operator=(const AviSource&) = delete;
+    uint64_t size() const { return size_; }
+    // The little-endian value at [at, at + 4), inside size(); 0 when the file
+    // no longer holds it, which failed() then says.
+    virtual uint32_t le32(uint64_t at) = 0;
+    bool failed() const { return failed_; }
+
+  protected:
+    void setFailed() { failed_ = true; }
+
+  private:
+    uint64_t size_;
+    bool failed_ = false;
+};
+
+uint32_t le32Of(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+class AviMemorySource final : public AviSource {
+  public:
+    explicit AviMemorySource(Bytes d) : AviSource(d.size()), d_(d) {}
+    uint32_t le32(uint64_t at) override { return le32Of(d_.subspan(at, 4).data()); }
+
+  private:
+    Bytes d_;
+};
+
+// Reads as much as the file gives of [at, at + n) into out; the count read.
+size_t readFully(int fd, uint64_t at, unsigned char* out, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd, out + done, n - done, static_cast<off_t>(at + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+// A file of the size it had when it was opened, read through a window of
+// 64 KiB: the headers and the index are read once each, the frames not at all.
+class AviFileSource final : public AviSource {
+  public:
+    AviFileSource(int fd, uint64_t size) : AviSource(size), fd_(fd), window_(kWindow) {}
+    uint32_t le32(uint64_t at) override {
+        if (at < from_ || at + 4 > from_ + filled_) {
+            from_ = at;
+            filled_ = readFully(fd_, at, window_.data(),
+                                static_cast<size_t>(std::min<uint64_t>(kWindow, size() - at)));
+            if (filled_ < 4) {
+                setFailed();
+                filled_ = 0;
+                return 0;
+            }
+        }
+        return le32Of(window_.data() + (at - from_));
+    }
+
+  private:
+    static constexpr size_t kWindow = 64 * 1024;
+    int fd_;
+    std::vector<unsigned char> window_;
+    uint64_t from_ = 0;
+    size_t filled_ = 0;
+};
+
 constexpr uint32_t fourcc(const char (&s)[5]) {
     return uint32_t(uint8_t(s[0])) | uint32_t(uint8_t(s[1])) << 8 | uint32_t(uint8_t(s[2])) << 16 |
            uint32_t(uint8_t(s[3])) << 24;
 }
 
-uint32_t le32(Bytes d, uint64_t at) {
-    return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 |
-           uint32_t(d[at + 3]) << 24;
+uint32_t le32(AviSource& d, uint64_t at) {
+    return d.le32(at);
 }
 
 QString fourccText(uint32_t v) {
@@ -43,7 +124,7 @@ struct Chunk {
 // position + size never overflows.
 class ChunkWalker {
   public:
-    ChunkWalker(Bytes d, uint64_t from, uint64_t to) : d_(d), at_(from), to_(to) {}
+    ChunkWalker(AviSource& d, uint64_t from, uint64_t to) : d_(d), at_(from), to_(to) {}
     std::optional<Chunk> next() {
         if (at_ + 8 > to_) {
             return std::nullopt;
@@ -59,13 +140,13 @@ class ChunkWalker {
     bool broken() const { return broken_; }
 
   private:
-    Bytes d_;
+    AviSource& d_;
     uint64_t at_;
     uint64_t to_;
     bool broken_ = false;
 };
 
-bool isList(Bytes d, const Chunk& c, uint32_t type) {
+bool isList(AviSource& d, const Chunk& c, uint32_t type) {
     return c.id == fourcc("LIST") && c.end - c.data >= 4 && le32(d, c.data) == type;
 }
 
@@ -80,8 +161,8 @@ struct VideoStream {
 };
 
 struct Parse {
-    explicit Parse(Bytes data) : d(data) {}
-    Bytes d;
+    explicit Parse(AviSource& data) : d(data) {}
+    AviSource& d;
     QString error;  // the reason, empty while all is well
     uint32_t microSecPerFrame = 0;
     int width = 0;
@@ -259,15 +340,21 @@ bool readIndex(Parse& p, std::vector<AviFrameRef>& frames) {
     return true;
 }
 
-}  // namespace
+QString cannotPlay(const QString& name, const QString& why) {
+    return QStringLiteral("Cannot play the video file \"%1\": %2.").arg(name, why);
+}
 
-MediaResult<AviLayout> parseAvi(Bytes data, const QString& name) {
+QString changedText(const QString& name) {
+    return cannotPlay(name, QStringLiteral("the file was changed or cut short while in use"));
+}
+
+MediaResult<AviLayout> parse(AviSource& data, const QString& name) {
     using Result = MediaResult<AviLayout>;
-    const auto failure = [&name](const QString& why) {
-        return Result::failure(
-            QStringLiteral("Cannot play the video file \"%1\": %2.").arg(name, why));
-    };
     Parse p(data);
+    const auto failure = [&](const QString& why) {
+        // What a file that shrank under the reader gave is no reason at all.
+        return Result::failure(data.failed() ? changedText(name) : cannotPlay(name, why));
+    };
     if (!readTopLevel(p)) {
         return failure(p.error);
     }
@@ -300,7 +387,17 @@ MediaResult<AviLayout> parseAvi(Bytes data, const QString& name) {
     if (out.frames.empty()) {
         return failure(QStringLiteral("it contains no video frames"));
     }
+    if (data.failed()) {
+        return failure({});
+    }
     return out;
+}
+
+}  // namespace
+
+MediaResult<AviLayout> parseAvi(Bytes data, const QString& name) {
+    AviMemorySource source(data);
+    return parse(source, name);
 }
 
 MediaResult<std::unique_ptr<AviReader>> AviReader::open(const QString& path) {
@@ -308,18 +405,13 @@ MediaResult<std::unique_ptr<AviReader>> AviReader::open(const QString& path) {
     std::unique_ptr<AviReader> r(new AviReader);
     r->path_ = path;
     r->file_.setFileName(path);
-    if (!r->file_.open(QIODevice::ReadOnly)) {
+    if (!r->file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         return Result::failure(QStringLiteral("Cannot open the video file \"%1\": %2.")
                                    .arg(path, r->file_.errorString()));
     }
     const qint64 size = r->file_.size();
-    const uchar* mapped = size > 0 ? r->file_.map(0, size) : nullptr;
-    if (mapped == nullptr && size > 0) {
-        return Result::failure(QStringLiteral("Cannot open the video file \"%1\": %2.")
-                                   .arg(path, r->file_.errorString()));
-    }
-    r->data_ = Bytes(mapped, static_cast<size_t>(size));
-    auto layout = parseAvi(r->data_, path);
+    AviFileSource source(r->file_.handle(), size > 0 ? static_cast<uint64_t>(size) : 0);
+    auto layout = parse(source, path);
     if (!layout) {
         return Result::failure(layout.error());
     }
@@ -327,9 +419,15 @@ MediaResult<std::unique_ptr<AviReader>> AviReader::open(const QString& path) {
     return r;
 }
 
-std::span<const unsigned char> AviReader::frame(int i) const {
+MediaResult<QByteArray> AviReader::readFrame(int i) const {
     const AviFrameRef& f = layout_.frames.at(static_cast<size_t>(i));
-    return data_.subspan(f.offset, f.size);
+    QByteArray bytes(static_cast<qsizetype>(f.size), Qt::Uninitialized);
+    const size_t got =
+        readFully(file_.handle(), f.offset, reinterpret_cast<unsigned char*>(bytes.data()), f.size);
+    if (got != f.size) {
+        return MediaResult<QByteArray>::failure(changedText(path_));
+    }
+    return bytes;
 }
 
 }  // namespace qv::platform

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
@@ -35,7 +36,10 @@ struct AviLayout {
 // is not coded as JPEG pictures are refused with the codec's fourcc.
 MediaResult<AviLayout> parseAvi(std::span<const unsigned char> data, const QString& name);
 
-// An open AVI file: the file is mapped, only the frame index is kept.
+// An open AVI file: only the frame index is kept in memory, and each frame
+// is read from the file when it is asked for, into memory of the reader's
+// caller. Nothing is mapped, so a file cut short or rewritten while it is open
+// gives an error text, never a signal.
 class AviReader {
   public:
     static MediaResult<std::unique_ptr<AviReader>> open(const QString& path);
@@ -43,16 +47,15 @@ class AviReader {
     const QString& path() const { return path_; }
     const AviLayout& layout() const { return layout_; }
     int frameCount() const { return static_cast<int>(layout_.frames.size()); }
-    // The compressed bytes of frame i (0 <= i < frameCount()); the span lives
-    // as long as the reader.
-    std::span<const unsigned char> frame(int i) const;
+    // Reads the compressed bytes of frame i (0 <= i < frameCount()); fails
+    // with a text naming the file when the file no longer holds them.
+    MediaResult<QByteArray> readFrame(int i) const;
 
   private:
     AviReader() = default;
 
     QString path_;
     QFile file_;
-    std::span<const unsigned char> data_;
     AviLayout layout_;
 };
 

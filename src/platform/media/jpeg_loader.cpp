@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <QFile>
 #include <QIODevice>
@@ -79,10 +80,12 @@ void stopIfCancelled(j_common_ptr cinfo) {
 // size costs the buffer, not the file. libjpeg's own memory source serves
 // pictures already in memory.
 struct FileSource {
-    static constexpr size_t kBufferBytes = 64 * 1024;
-    jpeg_source_mgr pub;
-    QIODevice* device;
-    JOCTET buffer[kBufferBytes];
+    explicit FileSource(const JpegFileReads& reads)
+        : buffer(std::max<size_t>(reads.bufferBytes, 2)), afterRead(reads.afterRead) {}
+    jpeg_source_mgr pub{};
+    QIODevice* device = nullptr;
+    std::vector<JOCTET> buffer;
+    std::function<void()> afterRead;
 };
 
 void initFileSource(j_decompress_ptr) {}
@@ -90,8 +93,11 @@ void initFileSource(j_decompress_ptr) {}
 boolean fillFileBuffer(j_decompress_ptr cinfo) {
     auto* src = reinterpret_cast<FileSource*>(cinfo->src);
     stopIfCancelled(reinterpret_cast<j_common_ptr>(cinfo));
-    const qint64 n = src->device->read(reinterpret_cast<char*>(src->buffer),
-                                       static_cast<qint64>(FileSource::kBufferBytes));
+    const qint64 n = src->device->read(reinterpret_cast<char*>(src->buffer.data()),
+                                       static_cast<qint64>(src->buffer.size()));
+    if (src->afterRead) {
+        src->afterRead();
+    }
     if (n < 0) {
         ERREXIT(cinfo, JERR_FILE_READ);
     }
@@ -101,11 +107,11 @@ boolean fillFileBuffer(j_decompress_ptr cinfo) {
         WARNMS(cinfo, JWRN_JPEG_EOF);
         src->buffer[0] = 0xFF;
         src->buffer[1] = JPEG_EOI;
-        src->pub.next_input_byte = src->buffer;
+        src->pub.next_input_byte = src->buffer.data();
         src->pub.bytes_in_buffer = 2;
         return TRUE;
     }
-    src->pub.next_input_byte = src->buffer;
+    src->pub.next_input_byte = src->buffer.data();
     src->pub.bytes_in_buffer = static_cast<size_t>(n);
     return TRUE;
 }
@@ -492,6 +498,11 @@ MediaResult<QImage> decodeJpeg(const QByteArray& data, const QString& name,
 
 MediaResult<QImage> loadJpegFile(const QString& path, const JpegLimits& limits,
                                  const JpegRequest& request) {
+    return loadJpegFile(path, limits, request, JpegFileReads{});
+}
+
+MediaResult<QImage> loadJpegFile(const QString& path, const JpegLimits& limits,
+                                 const JpegRequest& request, const JpegFileReads& reads) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return MediaResult<QImage>::failure(failureText(
@@ -499,7 +510,7 @@ MediaResult<QImage> loadJpegFile(const QString& path, const JpegLimits& limits,
     }
     // The buffer is the source's, next to the decompressor rather than on
     // the stack of any function that libjpeg may leave by longjmp.
-    const auto source = std::make_unique<FileSource>();
+    const auto source = std::make_unique<FileSource>(reads);
     Input in;
     in.file = source.get();
     in.device = &file;

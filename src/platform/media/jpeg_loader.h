@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include <QByteArray>
 #include <QImage>
@@ -45,6 +46,15 @@ struct JpegRequest {
     const std::atomic<bool>* cancel = nullptr;
 };
 
+// How loadJpegFile reads its file: the program reads 64 KiB at a time. The
+// tests and the fuzz target read in small pieces too, so that the ends of the
+// buffer fall inside markers and segments, and may act after each read (set
+// the cancel flag at a chosen point, say).
+struct JpegFileReads {
+    size_t bufferBytes = 64 * 1024;
+    std::function<void()> afterRead;
+};
+
 // Decodes a JPEG picture held in memory into a QImage in Format_RGB32.
 // `name` is the file or resource the bytes came from; it is named in the
 // error text. Grey, YCbCr, RGB, CMYK and YCCK (Adobe's inverted CMYK),
@@ -63,5 +73,7 @@ MediaResult<QImage> decodeJpeg(const unsigned char* data, size_t size, const QSt
 // picture, its coefficients).
 MediaResult<QImage> loadJpegFile(const QString& path, const JpegLimits& limits = {},
                                  const JpegRequest& request = {});
+MediaResult<QImage> loadJpegFile(const QString& path, const JpegLimits& limits,
+                                 const JpegRequest& request, const JpegFileReads& reads);
 
 }  // namespace qv::platform

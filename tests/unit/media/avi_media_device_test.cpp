@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -288,6 +289,50 @@ TEST_F(Device, NoNotificationReachesAHandlerAfterTheDeviceIsGone) {
     doomed.reset();
     clock.flushPosted();
     EXPECT_EQ(calls, 0);
+}
+
+// The video cut short while a rest plays it (an interrupted copy over it):
+// the panel falls back to its background, the running play ends as Failure,
+// the next play throws the error naming the file, once, and later plays are
+// quiet, so the user sees one box and the rest goes on without the video.
+TEST_F(Device, FileCutShortWhilePlayingFailsOnceWithItsName) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Quorvalent.avi");
+    const QByteArray whole = qv::test::numberedAvi(211);
+    ASSERT_TRUE(qv::test::writeFile(path, whole));
+    device.setDisplay(&panel);
+    panel.show();
+    device.open(path, false);
+    command([&] { device.play(0, 210, true); });
+    clock.advance(250);
+    EXPECT_EQ(shownInPanel(), 8);
+
+    ASSERT_TRUE(QFile::resize(path, whole.size() / 3));
+    clock.advance(3000);  // far past the cut
+    EXPECT_EQ(shownInPanel(), -1);
+    EXPECT_FALSE(device.isPlaying());
+    clock.flushPosted();
+    EXPECT_EQ(notices, (std::vector<Notice>{{3250, MediaNotify::Failure}}));
+
+    try {
+        command([&] { device.play(16, 31, true); });
+        FAIL() << "no error";
+    } catch (const ApplicationError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("\"%1\"").arg(path)))
+            << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("cut short"))) << e.text().toStdString();
+    }
+    command([&] { device.play(16, 31, true); });
+    clock.advance(5000);
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(shownInPanel(), -1);
+
+    // The next rest opens it again: refused while short, played once mended.
+    EXPECT_THROW(device.open(path, true), ApplicationError);
+    ASSERT_TRUE(qv::test::writeFile(path, whole));
+    device.open(path, false);
+    device.play(40, 40, false);
+    EXPECT_EQ(shownInPanel(), 40);
 }
 
 }  // namespace

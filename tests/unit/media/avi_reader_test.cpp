@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "media_testkit.h"
@@ -157,21 +158,58 @@ INSTANTIATE_TEST_SUITE_P(
                 "truncated or damaged"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AviFile, OpensAMappedFileAndNamesAMissingOne) {
+TEST(AviFile, ReadsFramesFromTheFileAndNamesAMissingOne) {
     QTemporaryDir dir;
     const QString path = dir.filePath("v.avi");
     ASSERT_TRUE(qv::test::writeFile(path, numberedAvi(3)));
     auto reader = AviReader::open(path);
     ASSERT_TRUE(reader.ok()) << reader.error().toStdString();
     EXPECT_EQ(reader.value()->frameCount(), 3);
-    const auto frame = reader.value()->frame(2);
-    EXPECT_EQ(
-        qv::test::frameNumberOf(qv::platform::decodeJpeg(frame.data(), frame.size(), "f").value()),
-        2);
+    const auto frame = reader.value()->readFrame(2);
+    ASSERT_TRUE(frame.ok()) << frame.error().toStdString();
+    EXPECT_EQ(qv::test::frameNumberOf(qv::platform::decodeJpeg(frame.value(), "f").value()), 2);
 
     const auto missing = AviReader::open(dir.filePath("gone.avi"));
     ASSERT_FALSE(missing.ok());
     EXPECT_TRUE(missing.error().contains(dir.filePath("gone.avi")));
+}
+
+// The file cut short under an open reader (an interrupted copy over it, or
+// `>` on it): the frames past the cut fail with a text naming the file, the
+// ones before it still read, and nothing raises a signal (a mapped file
+// would: its lost pages are a SIGBUS on touch).
+TEST(AviFile, FileCutShortAfterOpenFailsTheLostFramesWithItsName) {
+    for (const bool toNothing : {false, true}) {
+        SCOPED_TRACE(toNothing ? "emptied" : "cut in the middle");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("v.avi");
+        ASSERT_TRUE(qv::test::writeFile(path, numberedAvi(12)));
+        auto reader = AviReader::open(path);
+        ASSERT_TRUE(reader.ok()) << reader.error().toStdString();
+        const auto& frames = reader.value()->layout().frames;
+        const qint64 cut = toNothing ? 0 : static_cast<qint64>(frames[6].offset + 1);
+        ASSERT_TRUE(QFile::resize(path, cut));
+
+        for (int i = 0; i < 12; ++i) {
+            const auto frame = reader.value()->readFrame(i);
+            if (!toNothing && i < 6) {
+                ASSERT_TRUE(frame.ok()) << i << ": " << frame.error().toStdString();
+                EXPECT_EQ(
+                    qv::test::frameNumberOf(qv::platform::decodeJpeg(frame.value(), "f").value()),
+                    i);
+                continue;
+            }
+            ASSERT_FALSE(frame.ok()) << i;
+            EXPECT_TRUE(frame.error().contains(QStringLiteral("\"%1\"").arg(path)))
+                << frame.error().toStdString();
+            EXPECT_TRUE(frame.error().contains(QStringLiteral("cut short")))
+                << frame.error().toStdString();
+        }
+        // Opened again, the short file is refused as damaged.
+        const auto again = AviReader::open(path);
+        ASSERT_FALSE(again.ok());
+        EXPECT_TRUE(again.error().contains(path));
+    }
 }
 
 }  // namespace

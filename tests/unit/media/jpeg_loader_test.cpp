@@ -432,4 +432,47 @@ TEST(JpegFile, LoadsAFileAndAResourceAndNamesAMissingOne) {
         << missing.error().toStdString();
 }
 
+// The file read a few bytes at a time: buffer ends fall inside every marker,
+// segment and the rows the picture window skips, and the picture must come
+// out the same as from the program's 64 KiB buffer; a cancel at any read
+// stops the work with the error.
+TEST(JpegFile, SmallReadBuffersGiveTheSamePictureAndCancelAtAnyRead) {
+    QTemporaryDir dir;
+    const JpegRequest window{QSize(793, 577), {}, nullptr};
+    const JpegRequest preview{{}, QSize(240, 180), nullptr};
+    for (JpegKind kind : {JpegKind::Baseline, JpegKind::Progressive, JpegKind::AdobeCmyk}) {
+        const QString path = dir.filePath(QStringLiteral("p%1.jpg").arg(static_cast<int>(kind)));
+        ASSERT_TRUE(qv::test::writeFile(path, encodeJpeg(busy(900, 640), kind, 60)));
+        for (const JpegRequest& request : {window, preview}) {
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << static_cast<int>(kind) << ", "
+                         << (request.keepTopLeft.isEmpty() ? "preview" : "window"));
+            const auto whole = loadJpegFile(path, {}, request);
+            ASSERT_TRUE(whole.ok()) << whole.error().toStdString();
+            for (const size_t bytes : {1, 2, 3, 7, 64, 1000}) {
+                const auto pieces = loadJpegFile(path, {}, request, {bytes, {}});
+                ASSERT_TRUE(pieces.ok()) << bytes << ": " << pieces.error().toStdString();
+                EXPECT_EQ(pieces.value(), whole.value()) << bytes;
+            }
+            int reads = 0;
+            (void)loadJpegFile(path, {}, request, {1000, [&] { ++reads; }});
+            ASSERT_GT(reads, 3);
+            for (int at = 1; at <= reads; at += std::max(1, reads / 7)) {
+                std::atomic<bool> cancel{false};
+                JpegRequest cancelled = request;
+                cancelled.cancel = &cancel;
+                int n = 0;
+                const auto result = loadJpegFile(path, {}, cancelled, {1000, [&] {
+                                                                           if (++n == at) {
+                                                                               cancel.store(true);
+                                                                           }
+                                                                       }});
+                ASSERT_FALSE(result.ok()) << "cancelled at read " << at << " of " << reads;
+                EXPECT_TRUE(result.error().contains(QStringLiteral("stopped")))
+                    << result.error().toStdString();
+            }
+        }
+    }
+}
+
 }  // namespace
