@@ -21,6 +21,7 @@
 #include "lang/apply_captions.h"
 #include "platform/base/media_device.h"
 #include "platform/desktop/footprint.h"
+#include "platform/dialogs/window_frame.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
 
@@ -32,7 +33,11 @@ TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
     setWindowTitle(App::title());
     // The frame and caption would lie outside the skin's shape: the window has none.
     setWindowFlag(Qt::FramelessWindowHint);
-    setGeometry(4 + kSkinClientOffset.x(), 6 + kSkinClientOffset.y(), 785, 547);
+    const QPoint designed = QPoint(4, 6) + kSkinClientOffset;
+    setGeometry(QRect(platform::onPrimaryScreen(designed), QSize(785, 547)));
+    // Its caption's buttons, outside the skin, are never seen: it asks for none.
+    platform::keepFrame(*this,
+                        platform::FrameSpec::at(designed).withoutTitleBar().mayStayMinimised());
 
     buildSkins();
     buildMenu();

@@ -73,5 +73,9 @@ class ModalSessions final : public QObject {
 // while one of them that is on the screen does, and otherwise not. For a
 // window about to be shown.
 void stackAboveProgramWindows(QWidget& window);
+// The same for as long as the window lives: each time it shows, and while it
+// is on the screen each time one of the program's windows that stay on top
+// shows or hides, it stays on top or not, without being shown anew.
+void keepAboveProgramWindowsWhileShown(QWidget& window);
 
 }  // namespace qv::platform

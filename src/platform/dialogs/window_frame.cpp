@@ -1,0 +1,175 @@
+#include "platform/dialogs/window_frame.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include <QtGui/qguiapplication_platform.h>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+namespace qv::platform {
+namespace {
+
+// The hints' layout and bits as the Motif window manager defined them, the
+// convention window managers read for what a window's frame offers.
+constexpr uint32_t kHintsFunctions = 1U << 0;
+constexpr uint32_t kHintsDecorations = 1U << 1;
+constexpr uint32_t kFunctionMove = 1U << 2;
+constexpr uint32_t kFunctionClose = 1U << 5;
+constexpr uint32_t kDecorBorder = 1U << 1;
+constexpr uint32_t kDecorTitle = 1U << 3;
+constexpr uint32_t kDecorMenu = 1U << 4;
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    const auto cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    if (reply == nullptr) {
+        return XCB_ATOM_NONE;
+    }
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+// Qt's xcb platform writes only the functions (and leaves out the close
+// box), so a window manager that reads the decorations draws them all.
+void writeMotifHints(QWidget& window, TitleButtons buttons) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    QWindow* handle = window.windowHandle();
+    // The offscreen platform answers for X11 too, without a connection.
+    if (x11 == nullptr || x11->connection() == nullptr || handle == nullptr ||
+        handle->winId() == 0) {
+        return;
+    }
+    xcb_connection_t* connection = x11->connection();
+    const xcb_atom_t atom = internAtom(connection, "_MOTIF_WM_HINTS");
+    if (atom == XCB_ATOM_NONE) {
+        return;
+    }
+    const bool close = buttons == TitleButtons::Close;
+    const std::array<uint32_t, 5> hints{
+        kHintsFunctions | kHintsDecorations,
+        kFunctionMove | (close ? kFunctionClose : 0U),
+        kDecorBorder | kDecorTitle | (close ? kDecorMenu : 0U),
+        0U,
+        0U,
+    };
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(handle->winId()), atom, atom, 32,
+                        static_cast<uint32_t>(hints.size()), hints.data());
+    xcb_flush(connection);
+}
+
+class FrameKeeper final : public QObject {
+  public:
+    FrameKeeper(QWidget& window, const FrameSpec& spec)
+        : QObject(&window), window_(window), spec_(spec) {
+        setObjectName(QStringLiteral("qv_frame_keeper"));
+        window.installEventFilter(this);
+    }
+
+    void renew() {
+        if (spec_.titleBar) {
+            writeMotifHints(window_, spec_.buttons);
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window_) {
+            return false;
+        }
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            // Sent before the window is mapped: the window manager reads the
+            // hints as it takes the window on.
+            renew();
+            if (spec_.designed) {
+                const QRect frame = window_.frameGeometry();
+                const QRect placed = ontoSomeScreen(frame, *spec_.designed);
+                if (placed != frame) {
+                    window_.move(placed.topLeft());
+                }
+            }
+        } else if (event->type() == QEvent::WindowStateChange && spec_.comesBack &&
+                   window_.isMinimized() && !window_.isHidden()) {
+            // Not inside the window manager's change: once it has been taken in.
+            QMetaObject::invokeMethod(
+                this, [this] { restore(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    void restore() {
+        if (window_.isHidden() || !window_.isMinimized()) {
+            return;
+        }
+        window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+        window_.raise();
+    }
+
+    QWidget& window_;
+    FrameSpec spec_;
+};
+
+}  // namespace
+
+void keepFrame(QWidget& window, const FrameSpec& spec) {
+    if (spec.fixSize) {
+        window.setFixedSize(window.size());
+    }
+    new FrameKeeper(window, spec);
+}
+
+void renewFrameHints(QWidget& window) {
+    if (auto* keeper = window.findChild<FrameKeeper*>(QStringLiteral("qv_frame_keeper"),
+                                                      Qt::FindDirectChildrenOnly)) {
+        keeper->renew();
+    }
+}
+
+QPoint onPrimaryScreen(QPoint designed) {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary != nullptr ? primary->geometry().topLeft() + designed : designed;
+}
+
+QRect ontoSomeScreen(const QRect& frame, QPoint designed) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens) {
+        if (screen->geometry().intersects(frame)) {
+            return frame;
+        }
+    }
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary == nullptr) {
+        return frame;
+    }
+    const QRect area = primary->geometry();
+    QRect placed = frame;
+    placed.moveTopLeft(area.topLeft() + designed);
+    // A screen smaller than the designed place still shows the window's top left.
+    if (placed.right() > area.right()) {
+        placed.moveRight(area.right());
+    }
+    if (placed.bottom() > area.bottom()) {
+        placed.moveBottom(area.bottom());
+    }
+    if (placed.left() < area.left()) {
+        placed.moveLeft(area.left());
+    }
+    if (placed.top() < area.top()) {
+        placed.moveTop(area.top());
+    }
+    return placed;
+}
+
+}  // namespace qv::platform
