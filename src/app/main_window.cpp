@@ -33,6 +33,11 @@ TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
     setWindowTitle(App::title());
     // The frame and caption would lie outside the skin's shape: the window has none.
     setWindowFlag(Qt::FramelessWindowHint);
+    // Where a compositing manager draws the window without its X shape (as
+    // XWayland's do), the window's alpha keeps what lies outside the skin
+    // see-through: the window is made with an alpha channel, clear where the
+    // skin does not paint.
+    setAttribute(Qt::WA_TranslucentBackground);
     const QPoint designed = QPoint(4, 6) + kSkinClientOffset;
     setGeometry(QRect(platform::onPrimaryScreen(designed), QSize(785, 547)));
     // Its caption's buttons, outside the skin, are never seen: it asks for none.
@@ -173,7 +178,14 @@ void TFm::applyEmptyShape() {
 }
 
 void TFm::applySkinShape() {
-    setMask(skinShapeRegion());
+    const QRegion shape = skinShapeRegion();
+    setMask(shape);
+    // A window's own mask only shapes it on the X server; the skins' masks
+    // keep their pictures from painting outside it, where the window stays
+    // clear for a compositing manager that draws it unshaped.
+    for (QWidget* skin : {Pan_rus, Pan_eng}) {
+        skin->setMask(shape.translated(-skin->pos()));
+    }
     setUpdatesEnabled(true);
     setAttribute(Qt::WA_DontShowOnScreen, false);
     emptyShape_ = false;
