@@ -260,9 +260,14 @@ void ModalSessions::eventLoopUntilHidden(QDialog& dialog) {
 
 namespace {
 
-bool programWindowOnTop(const QWidget& except) {
+// Whether a window of the program other than this one is on the screen and
+// stays on top. A window that is showing or hiding counts as it will be: Qt
+// tells of the change while the window's visibility is still the old one.
+bool programWindowOnTop(const QWidget& except, const QWidget* changing = nullptr,
+                        bool shown = false) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != &except && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        const bool visible = w == changing ? shown : w->isVisible();
+        if (w != &except && visible && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
             return true;
         }
     }
@@ -320,8 +325,7 @@ class AboveOwnWindows final : public QObject {
             }
         } else if (widget->isWindow() && window_.isVisible() &&
                    widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-            // At a show the window counts as on the screen, at a hide no longer.
-            setOnTop(window_, programWindowOnTop(window_));
+            setOnTop(window_, programWindowOnTop(window_, widget, type == QEvent::Show));
         }
         return false;
     }
