@@ -80,15 +80,30 @@ class FrameKeeper final : public QObject {
     void renew() {
         if (spec_.titleBar) {
             writeMotifHints(window_, spec_.buttons);
+            written_ = window_.windowHandle() != nullptr ? window_.windowHandle()->winId() : 0;
         }
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        QWindow* handle = window_.windowHandle();
+        if (watched == handle && handle != nullptr) {
+            // Qt's xcb platform makes the native window anew as it shows it
+            // when its stay-on-top flag changed meanwhile; the new one has
+            // Qt's hints alone until it is asked again.
+            if (event->type() == QEvent::Expose && spec_.titleBar && handle->winId() != written_) {
+                renew();
+            }
+            return false;
+        }
         if (watched != &window_) {
             return false;
         }
         if (event->type() == QEvent::Show && !event->spontaneous()) {
+            if (handle != nullptr) {
+                handle->removeEventFilter(this);
+                handle->installEventFilter(this);
+            }
             // Sent before the window is mapped: the window manager reads the
             // hints as it takes the window on.
             renew();
@@ -119,6 +134,7 @@ class FrameKeeper final : public QObject {
 
     QWidget& window_;
     FrameSpec spec_;
+    WId written_ = 0;
 };
 
 }  // namespace
