@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QIcon>
 
 #include "app/main_window.h"
 #include "app/notices.h"
@@ -102,12 +101,6 @@ bool App::runModal(QDialog& dialog) {
 
 bool App::start() {
     exeDir = services.executablePath;
-    // Every window of the program, and its boxes, shows the program's icon
-    // in the taskbar and the window switcher.
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/quorvalent-48.png"), QSize(48, 48));
-    icon.addFile(QStringLiteral(":/icons/quorvalent-128.png"), QSize(128, 128));
-    QApplication::setWindowIcon(icon);
     try {
         fm_ = std::make_unique<TFm>(*this);
         animation_->deliverPendingNotification();

@@ -33,11 +33,6 @@ TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
     setWindowTitle(App::title());
     // The frame and caption would lie outside the skin's shape: the window has none.
     setWindowFlag(Qt::FramelessWindowHint);
-    // Where a compositing manager draws the window without its X shape (as
-    // XWayland's do), the window's alpha keeps what lies outside the skin
-    // see-through: the window is made with an alpha channel, clear where the
-    // skin does not paint.
-    setAttribute(Qt::WA_TranslucentBackground);
     const QPoint designed = QPoint(4, 6) + kSkinClientOffset;
     setGeometry(QRect(platform::onPrimaryScreen(designed), QSize(785, 547)));
     // Its caption's buttons, outside the skin, are never seen: it asks for none.
@@ -178,17 +173,26 @@ void TFm::applyEmptyShape() {
 }
 
 void TFm::applySkinShape() {
-    const QRegion shape = skinShapeRegion();
-    setMask(shape);
-    // A window's own mask only shapes it on the X server; the skins' masks
-    // keep their pictures from painting outside it, where the window stays
-    // clear for a compositing manager that draws it unshaped.
-    for (QWidget* skin : {Pan_rus, Pan_eng}) {
-        skin->setMask(shape.translated(-skin->pos()));
-    }
+    setMask(skinShapeRegion());
+    maskSkins();
     setUpdatesEnabled(true);
     setAttribute(Qt::WA_DontShowOnScreen, false);
     emptyShape_ = false;
+}
+
+void TFm::maskSkins() {
+    // A window's own mask only shapes it on the X server; on a see-through
+    // window the skins' masks keep their pictures from painting outside it.
+    // An opaque window needs none (and draws its pictures faster without).
+    const bool clear = testAttribute(Qt::WA_TranslucentBackground);
+    const QRegion shape = skinShapeRegion();
+    for (QWidget* skin : {Pan_rus, Pan_eng}) {
+        if (clear) {
+            skin->setMask(shape.translated(-skin->pos()));
+        } else {
+            skin->clearMask();
+        }
+    }
 }
 
 void TFm::Show() {
@@ -200,6 +204,15 @@ void TFm::Show() {
     app_.services.clock.setDeferring(false);
     if (app_.rest.startedOnce) {
         loadSkinPictures();
+    }
+    // Where a compositing manager draws the window without its X shape (as
+    // XWayland's do), the window's alpha keeps what lies outside the skin
+    // see-through: made with an alpha channel (its native window is made at
+    // each show), clear where the skin does not paint. Without one the
+    // shape alone does it, and the window's pictures need no alpha.
+    if (!testAttribute(Qt::WA_TranslucentBackground) && platform::compositingManagerRuns()) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        maskSkins();
     }
     show();
     FormShow();

@@ -40,17 +40,24 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
+xcb_connection_t* x11Connection() {
+    // Asked of no other platform: the offscreen one answers for X11 too, and
+    // opens a display connection of its own to do so.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return nullptr;
+    }
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
 // Qt's xcb platform writes only the functions (and leaves out the close
 // box), so a window manager that reads the decorations draws them all.
 void writeMotifHints(QWidget& window, TitleButtons buttons) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11Connection();
     QWindow* handle = window.windowHandle();
-    // The offscreen platform answers for X11 too, without a connection.
-    if (x11 == nullptr || x11->connection() == nullptr || handle == nullptr ||
-        handle->winId() == 0) {
+    if (connection == nullptr || handle == nullptr || handle->winId() == 0) {
         return;
     }
-    xcb_connection_t* connection = x11->connection();
     const xcb_atom_t atom = internAtom(connection, "_MOTIF_WM_HINTS");
     if (atom == XCB_ATOM_NONE) {
         return;
@@ -151,6 +158,23 @@ void renewFrameHints(QWidget& window) {
                                                       Qt::FindDirectChildrenOnly)) {
         keeper->renew();
     }
+}
+
+bool compositingManagerRuns() {
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr) {
+        return false;
+    }
+    // The manager of the display's first screen owns this selection.
+    const xcb_atom_t selection = internAtom(connection, "_NET_WM_CM_S0");
+    if (selection == XCB_ATOM_NONE) {
+        return false;
+    }
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const bool owned = reply != nullptr && reply->owner != XCB_WINDOW_NONE;
+    std::free(reply);
+    return owned;
 }
 
 QPoint onPrimaryScreen(QPoint designed) {

@@ -70,6 +70,10 @@ void keepFrame(QWidget& window, const FrameSpec& spec);
 // for use after its Qt window flags changed, which rewrite Qt's own hints.
 void renewFrameHints(QWidget& window);
 
+// Whether a compositing manager draws the windows of the X screen (where
+// the windows can be see-through); false on any other platform.
+bool compositingManagerRuns();
+
 // A designed screen position, measured from the primary screen's top-left
 // corner as on the platform the program was laid out for.
 QPoint onPrimaryScreen(QPoint designed);

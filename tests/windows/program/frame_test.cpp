@@ -60,12 +60,11 @@ class HideCount final : public QObject {
     }
 };
 
-TEST(Frames, EveryWindowHasAFixedSizeAndTheProgramsIcon) {
+// Fixed-size hints, so that a tiling window manager floats the windows at
+// their size.
+TEST(Frames, EveryWindowHasAFixedSize) {
     Program p;
     ASSERT_TRUE(p.start());
-    const QIcon icon = QApplication::windowIcon();
-    ASSERT_FALSE(icon.isNull());
-    EXPECT_TRUE(icon.availableSizes().contains(QSize(48, 48)));
     struct Window {
         QWidget* w;
         QSize size;
@@ -78,7 +77,6 @@ TEST(Frames, EveryWindowHasAFixedSizeAndTheProgramsIcon) {
         EXPECT_EQ(w->size(), size);
         EXPECT_EQ(w->minimumSize(), size);
         EXPECT_EQ(w->maximumSize(), size);
-        EXPECT_EQ(w->windowIcon().cacheKey(), icon.cacheKey());
     }
 }
 
