@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
-#include <QMetaObject>
 #include <QWidget>
 #include <QWindow>
 
@@ -205,6 +204,19 @@ void ModalSessions::release(QWidget* window) {
     }
 }
 
+bool ModalSessions::event(QEvent* event) {
+    if (event->type() != QEvent::User) {
+        return QObject::event(event);
+    }
+    restorePending_ = false;
+    for (const auto& s : stack_) {
+        if (s->dialog && s->dialog->isMinimized()) {
+            bringForward(*s->dialog);
+        }
+    }
+    return true;
+}
+
 bool ModalSessions::eventFilter(QObject* watched, QEvent* event) {
     if (stack_.empty() || !watched->isWidgetType()) {
         return false;
@@ -214,15 +226,10 @@ bool ModalSessions::eventFilter(QObject* watched, QEvent* event) {
         // A running dialog that the window manager minimised all the same
         // comes back, once the window manager's change has been taken in.
         if (widget->isWindow() && widget->isMinimized() && running(*widget)) {
-            QPointer<QWidget> dialog = widget;
-            QMetaObject::invokeMethod(
-                this,
-                [this, dialog] {
-                    if (dialog && dialog->isMinimized()) {
-                        bringForward(*dialog);
-                    }
-                },
-                Qt::QueuedConnection);
+            if (!restorePending_) {
+                restorePending_ = true;
+                QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+            }
         }
         return false;
     }

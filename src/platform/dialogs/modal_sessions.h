@@ -54,6 +54,8 @@ class ModalSessions final : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The restore of the dialogs minimised meanwhile, posted.
+    bool event(QEvent* event) override;
 
   private:
     struct Session {
@@ -67,6 +69,7 @@ class ModalSessions final : public QObject {
     std::vector<std::unique_ptr<Session>> stack_;
     bool ended_ = false;
     bool filtering_ = false;
+    bool restorePending_ = false;
 };
 
 // A window that is to be seen above the program's windows: it stays on top

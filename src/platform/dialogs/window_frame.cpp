@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include <QtGui/qguiapplication_platform.h>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QMetaObject>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -124,10 +124,21 @@ class FrameKeeper final : public QObject {
         } else if (event->type() == QEvent::WindowStateChange && spec_.comesBack &&
                    window_.isMinimized() && !window_.isHidden()) {
             // Not inside the window manager's change: once it has been taken in.
-            QMetaObject::invokeMethod(
-                this, [this] { restore(); }, Qt::QueuedConnection);
+            if (!restorePending_) {
+                restorePending_ = true;
+                QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+            }
         }
         return false;
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::User) {
+            return QObject::event(event);
+        }
+        restorePending_ = false;
+        restore();
+        return true;
     }
 
   private:
@@ -142,6 +153,7 @@ class FrameKeeper final : public QObject {
     QWidget& window_;
     FrameSpec spec_;
     WId written_ = 0;
+    bool restorePending_ = false;
 };
 
 }  // namespace
