@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+
+#include <dlfcn.h>
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QCoreApplication>
@@ -28,37 +31,74 @@ constexpr uint32_t kDecorBorder = 1U << 1;
 constexpr uint32_t kDecorTitle = 1U << 3;
 constexpr uint32_t kDecorMenu = 1U << 4;
 
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    const auto cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (reply == nullptr) {
-        return XCB_ATOM_NONE;
+// The X calls used here, taken from the X library that Qt's xcb platform
+// has loaded: the program links none of its own (the library's package
+// gives its functions no version to depend on).
+struct Xcb {
+    xcb_connection_t* connection = nullptr;
+    decltype(&xcb_intern_atom) internAtom = nullptr;
+    decltype(&xcb_intern_atom_reply) internAtomReply = nullptr;
+    decltype(&xcb_change_property) changeProperty = nullptr;
+    decltype(&xcb_flush) flush = nullptr;
+    decltype(&xcb_get_selection_owner) getSelectionOwner = nullptr;
+    decltype(&xcb_get_selection_owner_reply) getSelectionOwnerReply = nullptr;
+
+    xcb_atom_t atom(const char* name) const {
+        const auto cookie =
+            internAtom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+        xcb_intern_atom_reply_t* reply = internAtomReply(connection, cookie, nullptr);
+        if (reply == nullptr) {
+            return XCB_ATOM_NONE;
+        }
+        const xcb_atom_t atom = reply->atom;
+        std::free(reply);
+        return atom;
     }
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
+};
+
+template <typename F>
+bool resolve(void* library, const char* name, F& fn) {
+    fn = reinterpret_cast<F>(dlsym(library, name));
+    return fn != nullptr;
 }
 
-xcb_connection_t* x11Connection() {
+std::optional<Xcb> x11() {
     // Asked of no other platform: the offscreen one answers for X11 too, and
     // opens a display connection of its own to do so.
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return nullptr;
+        return std::nullopt;
     }
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
+    auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Xcb xcb;
+    xcb.connection = native != nullptr ? native->connection() : nullptr;
+    if (xcb.connection == nullptr) {
+        return std::nullopt;
+    }
+    // Loaded already: this takes one more reference, given back at once.
+    void* library = dlopen("libxcb.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr) {
+        return std::nullopt;
+    }
+    const bool found =
+        resolve(library, "xcb_intern_atom", xcb.internAtom) &&
+        resolve(library, "xcb_intern_atom_reply", xcb.internAtomReply) &&
+        resolve(library, "xcb_change_property", xcb.changeProperty) &&
+        resolve(library, "xcb_flush", xcb.flush) &&
+        resolve(library, "xcb_get_selection_owner", xcb.getSelectionOwner) &&
+        resolve(library, "xcb_get_selection_owner_reply", xcb.getSelectionOwnerReply);
+    dlclose(library);
+    return found ? std::optional<Xcb>(xcb) : std::nullopt;
 }
 
 // Qt's xcb platform writes only the functions (and leaves out the close
 // box), so a window manager that reads the decorations draws them all.
 void writeMotifHints(QWidget& window, TitleButtons buttons) {
-    xcb_connection_t* connection = x11Connection();
+    const std::optional<Xcb> xcb = x11();
     QWindow* handle = window.windowHandle();
-    if (connection == nullptr || handle == nullptr || handle->winId() == 0) {
+    if (!xcb || handle == nullptr || handle->winId() == 0) {
         return;
     }
-    const xcb_atom_t atom = internAtom(connection, "_MOTIF_WM_HINTS");
+    const xcb_atom_t atom = xcb->atom("_MOTIF_WM_HINTS");
     if (atom == XCB_ATOM_NONE) {
         return;
     }
@@ -70,10 +110,10 @@ void writeMotifHints(QWidget& window, TitleButtons buttons) {
         0U,
         0U,
     };
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+    xcb->changeProperty(xcb->connection, XCB_PROP_MODE_REPLACE,
                         static_cast<xcb_window_t>(handle->winId()), atom, atom, 32,
                         static_cast<uint32_t>(hints.size()), hints.data());
-    xcb_flush(connection);
+    xcb->flush(xcb->connection);
 }
 
 class FrameKeeper final : public QObject {
@@ -173,17 +213,17 @@ void renewFrameHints(QWidget& window) {
 }
 
 bool compositingManagerRuns() {
-    xcb_connection_t* connection = x11Connection();
-    if (connection == nullptr) {
+    const std::optional<Xcb> xcb = x11();
+    if (!xcb) {
         return false;
     }
     // The manager of the display's first screen owns this selection.
-    const xcb_atom_t selection = internAtom(connection, "_NET_WM_CM_S0");
+    const xcb_atom_t selection = xcb->atom("_NET_WM_CM_S0");
     if (selection == XCB_ATOM_NONE) {
         return false;
     }
-    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, selection), nullptr);
+    xcb_get_selection_owner_reply_t* reply = xcb->getSelectionOwnerReply(
+        xcb->connection, xcb->getSelectionOwner(xcb->connection, selection), nullptr);
     const bool owned = reply != nullptr && reply->owner != XCB_WINDOW_NONE;
     std::free(reply);
     return owned;
