@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QIcon>
 
 #include "app/app.h"
 #include "app/main_window.h"
@@ -80,6 +81,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quorvalent"));
     // Lets the desktop match the windows to the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(QV_APP_ID));
+    // Every window of the program, and its boxes, shows the program's icon
+    // in the taskbar and the window switcher.
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/quorvalent-48.png"), QSize(48, 48));
+    icon.addFile(QStringLiteral(":/icons/quorvalent-128.png"), QSize(128, 128));
+    QApplication::setWindowIcon(icon);
     // The application title is the error box's caption (App::title); it is
     // not set as Qt's display name, which would be appended to every caption.
     // The program lives in the tray: hiding its last window does not end it.

@@ -21,6 +21,7 @@
 #include "lang/apply_captions.h"
 #include "platform/base/media_device.h"
 #include "platform/desktop/footprint.h"
+#include "platform/dialogs/window_frame.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
 
@@ -32,7 +33,11 @@ TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
     setWindowTitle(App::title());
     // The frame and caption would lie outside the skin's shape: the window has none.
     setWindowFlag(Qt::FramelessWindowHint);
-    setGeometry(4 + kSkinClientOffset.x(), 6 + kSkinClientOffset.y(), 785, 547);
+    const QPoint designed = QPoint(4, 6) + kSkinClientOffset;
+    setGeometry(QRect(platform::onPrimaryScreen(designed), QSize(785, 547)));
+    // Its caption's buttons, outside the skin, are never seen: it asks for none.
+    platform::keepFrame(*this,
+                        platform::FrameSpec::at(designed).withoutTitleBar().mayStayMinimised());
 
     buildSkins();
     buildMenu();
@@ -169,9 +174,25 @@ void TFm::applyEmptyShape() {
 
 void TFm::applySkinShape() {
     setMask(skinShapeRegion());
+    maskSkins();
     setUpdatesEnabled(true);
     setAttribute(Qt::WA_DontShowOnScreen, false);
     emptyShape_ = false;
+}
+
+void TFm::maskSkins() {
+    // A window's own mask only shapes it on the X server; on a see-through
+    // window the skins' masks keep their pictures from painting outside it.
+    // An opaque window needs none (and draws its pictures faster without).
+    const bool clear = testAttribute(Qt::WA_TranslucentBackground);
+    const QRegion shape = skinShapeRegion();
+    for (QWidget* skin : {Pan_rus, Pan_eng}) {
+        if (clear) {
+            skin->setMask(shape.translated(-skin->pos()));
+        } else {
+            skin->clearMask();
+        }
+    }
 }
 
 void TFm::Show() {
@@ -183,6 +204,15 @@ void TFm::Show() {
     app_.services.clock.setDeferring(false);
     if (app_.rest.startedOnce) {
         loadSkinPictures();
+    }
+    // Where a compositing manager draws the window without its X shape (as
+    // XWayland's do), the window's alpha keeps what lies outside the skin
+    // see-through: made with an alpha channel (its native window is made at
+    // each show), clear where the skin does not paint. Without one the
+    // shape alone does it, and the window's pictures need no alpha.
+    if (!testAttribute(Qt::WA_TranslucentBackground) && platform::compositingManagerRuns()) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        maskSkins();
     }
     show();
     FormShow();

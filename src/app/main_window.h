@@ -53,6 +53,7 @@ class TFm : public QWidget {
     // The window's shape: nothing visible, or the skin.
     void applyEmptyShape();
     void applySkinShape();
+    void maskSkins();
     bool hasEmptyShape() const { return emptyShape_; }
 
     QWidget* Pan_rus = nullptr;

@@ -7,6 +7,7 @@
 #include "lang/apply_captions.h"
 #include "platform/desktop/design_font.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/window_frame.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
 #include "ui/handlers.h"
@@ -25,7 +26,8 @@ TFm_pic::TFm_pic(Settings& settings, SettingsStore& store, platform::Dialogs& di
       holders_(holders) {
     setObjectName(QStringLiteral("Fm_pic"));
     setFixedSize(281, 155);
-    move(290, 197);
+    move(platform::onPrimaryScreen({290, 197}));
+    platform::keepFrame(*this, platform::FrameSpec::at({290, 197}));
     // The dialogs' face and size, as the settings dialog that opens this one has.
     platform::useDesignFont(*this, QStringLiteral("MS Sans Serif"), 11);
     But_pic = new QPushButton(this);

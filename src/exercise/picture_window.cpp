@@ -6,6 +6,7 @@
 
 #include "app/pictures.h"
 #include "cycle/cycle_control.h"
+#include "platform/dialogs/window_frame.h"
 #include "platform/time/timer.h"
 #include "ui/handlers.h"
 
@@ -22,7 +23,8 @@ TForm1::TForm1(const Settings& settings, const RestState& rest, platform::Clock&
       closing_(closing) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
-    setGeometry(14, 26, 768, 512);
+    setGeometry(QRect(platform::onPrimaryScreen({14, 26}), QSize(768, 512)));
+    platform::keepFrame(*this, platform::FrameSpec::at({14, 26}).withoutTitleBar());
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 793, 577);

@@ -8,6 +8,7 @@
 
 #include "lang/apply_captions.h"
 #include "platform/desktop/design_font.h"
+#include "platform/dialogs/window_frame.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
 #include "ui/handlers.h"
@@ -25,7 +26,8 @@ TFm_lang::TFm_lang(QWidget* owner, Settings& settings, SettingsStore& store, Han
       followers_(followers) {
     setObjectName(QStringLiteral("Fm_lang"));
     setFixedSize(220, 135);
-    move(306, 183);
+    move(platform::onPrimaryScreen({306, 183}));
+    platform::keepFrame(*this, platform::FrameSpec::at({306, 183}));
     // The dialogs' face and size, as the settings dialog that opens this one has.
     platform::useDesignFont(*this, QStringLiteral("MS Sans Serif"), 11);
     lan = new RadioGroup(QStringLiteral("lan"), this);

@@ -7,6 +7,8 @@
 #include "lang/caption_sets.h"
 #include "platform/desktop/design_font.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/modal_sessions.h"
+#include "platform/dialogs/window_frame.h"
 #include "prompt/rest_window.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
@@ -20,7 +22,11 @@ Tf_rem::Tf_rem(const Parts& parts)
       parts_(parts) {
     setObjectName(QStringLiteral("f_rem"));
     setFixedSize(306, 88);
-    move(326, 154);
+    move(platform::onPrimaryScreen({326, 154}));
+    platform::keepFrame(*this, platform::FrameSpec::at({326, 154}));
+    // Shown while the settings dialog (kept on top) is open, it comes above
+    // it, and is an ordinary window again once the dialog has gone.
+    platform::keepAboveProgramWindowsWhileShown(*this);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0, 128, 64));
@@ -103,10 +109,6 @@ void Tf_rem::showPrompt() {
     applyCaptionSet(ReminderTexts, parts_.settings.language, *this);
     // A prompt the user minimised comes back too: it is there to be seen.
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    // Shown while the settings dialog (kept on top) is open, it comes above it.
-    if (!isVisible()) {
-        platform::stackAboveProgramWindows(*this);
-    }
     show();
     raise();
 }

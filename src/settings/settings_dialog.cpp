@@ -11,6 +11,7 @@
 #include "lang/caption_sets.h"
 #include "platform/desktop/design_font.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/window_frame.h"
 #include "settings/field_checks.h"
 #include "settings/settings_store.h"
 #include "settings/settings_windows.h"
@@ -61,7 +62,8 @@ TFm2::TFm2(const Parts& parts)
 
 void TFm2::build() {
     setFixedSize(333, 383);
-    move(229, 73);
+    move(platform::onPrimaryScreen({229, 73}));
+    platform::keepFrame(*this, platform::FrameSpec::at({229, 73}));
     platform::useDesignFont(*this, QStringLiteral("MS Sans Serif"), 11);
     auto named = [](QWidget* w, const QString& name, int x, int y, int width, int height) {
         w->setObjectName(name);

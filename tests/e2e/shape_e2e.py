@@ -7,6 +7,8 @@ starts a desktop of its own; a plain window (xev, which reports every click
 it receives) lies behind the main window and stands for the desktop.
 """
 
+import ctypes
+import ctypes.util
 import os
 import subprocess
 import sys
@@ -391,7 +393,71 @@ def picture_resting(s, skin_dir):
         wait_until("the main window to go to the tray", lambda: not d.mapped(main))
 
 
+# -- under a compositing manager -------------------------------------------
+
+def clear_shape(display, window):
+    """Takes the window's X shape away, as a compositor that ignores shapes
+    (XWayland's, on sway or weston) draws it."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xext = ctypes.CDLL(ctypes.util.find_library("Xext"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xext.XShapeCombineMask.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                       ctypes.c_int, ctypes.c_int, ctypes.c_ulong, ctypes.c_int]
+    dpy = x11.XOpenDisplay(display.encode())
+    if not dpy:
+        raise Failure(f"cannot open display {display}")
+    try:
+        # The bounding shape set to none: the whole rectangle.
+        xext.XShapeCombineMask(dpy, window, 0, 0, 0, 0, 0)
+        x11.XSync(dpy, 0)
+    finally:
+        x11.XCloseDisplay(dpy)
+
+
+def composited(s, skin_dir):
+    """With a compositing manager, the window is drawn through its alpha
+    channel: with its X shape taken away, the desktop still shows outside
+    the skin and the skin inside it. The window cannot be resized and
+    shows the program's icon."""
+    d = s.d
+    d._spawn("xcompmgr", ["xcompmgr"])
+    d._running("the compositing manager", lambda: "window id" in d.run(
+        "xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout and time.sleep(1.0) is None)
+    sk = Skin(s, skin_dir, "en")
+    desktop = sk.grab()
+    icon, main, sk.origin = show_rest(s, "en")
+    sk.point_at(BOX)
+    wait_until("the skin inside the shape", lambda: sk.background_shown(sk.grab()))
+    info = d.run("xwininfo", "-id", str(main)).stdout
+    check("Depth: 32" in info, f"the window has no alpha channel: {info}")
+    hints = d.run("xprop", "-id", str(main), "WM_NORMAL_HINTS").stdout
+    check("minimum size: 785 by 547" in hints and "maximum size: 785 by 547" in hints,
+          f"the window's size hints let it be resized: {hints}")
+    check("Icon (" in d.run("xprop", "-id", str(main), "_NET_WM_ICON").stdout,
+          "the window has no icon")
+
+    frame = int(d.run("xwininfo", "-id", str(main), "-tree").stdout.split(
+        "Parent window id: ")[1].split()[0], 16)
+    for w in (main, frame):
+        clear_shape(d.env["DISPLAY"], w)
+
+    def seen():
+        shot = sk.grab()
+        outside = all(close(shot.at(*sk.screen(p)), desktop.at(*sk.screen(p))) for p in OUTSIDE)
+        return shot if outside and sk.background_shown(shot) else None
+
+    try:
+        wait_until("the desktop outside the skin of the unshaped window", seen, timeout=10)
+    finally:
+        d.screenshot("skin_composited_unshaped")
+    check(s.proc.poll() is None, "the program ended")
+
+
 SCENARIOS = {
+    "skin_composited": Scenario(composited, Session),
     "skin_english": Scenario(lambda s, skin_dir: skin(s, "en", skin_dir), Session),
     "skin_russian": Scenario(lambda s, skin_dir: skin(s, "ru", skin_dir), Session),
     **{f"pointer_close_{way}": Scenario(

@@ -7,6 +7,9 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QWidget>
+#include <QWindow>
+
+#include "platform/dialogs/window_frame.h"
 
 namespace qv::platform {
 namespace {
@@ -76,7 +79,9 @@ class HideWatch final : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == dialog_ && event->type() == QEvent::Hide) {
+        // A dialog the window manager minimises gets a spontaneous hide: it
+        // is still open, and comes back.
+        if (watched == dialog_ && event->type() == QEvent::Hide && !event->spontaneous()) {
             loop_.exit();
         }
         return false;
@@ -199,11 +204,35 @@ void ModalSessions::release(QWidget* window) {
     }
 }
 
+bool ModalSessions::event(QEvent* event) {
+    if (event->type() != QEvent::User) {
+        return QObject::event(event);
+    }
+    restorePending_ = false;
+    for (const auto& s : stack_) {
+        if (s->dialog && s->dialog->isMinimized()) {
+            bringForward(*s->dialog);
+        }
+    }
+    return true;
+}
+
 bool ModalSessions::eventFilter(QObject* watched, QEvent* event) {
     if (stack_.empty() || !watched->isWidgetType()) {
         return false;
     }
     auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::WindowStateChange) {
+        // A running dialog that the window manager minimised all the same
+        // comes back, once the window manager's change has been taken in.
+        if (widget->isWindow() && widget->isMinimized() && running(*widget)) {
+            if (!restorePending_) {
+                restorePending_ = true;
+                QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+            }
+        }
+        return false;
+    }
     if (event->type() == QEvent::Hide) {
         if (widget->isWindow() && !event->spontaneous()) {
             release(widget);
@@ -236,17 +265,102 @@ void ModalSessions::eventLoopUntilHidden(QDialog& dialog) {
     }
 }
 
-void stackAboveProgramWindows(QWidget& window) {
-    bool onTop = false;
+namespace {
+
+// Whether a window of the program other than this one is on the screen and
+// stays on top. A window that is showing or hiding counts as it will be: Qt
+// tells of the change while the window's visibility is still the old one.
+bool programWindowOnTop(const QWidget& except, const QWidget* changing = nullptr,
+                        bool shown = false) {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != &window && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-            onTop = true;
-            break;
+        const bool visible = w == changing ? shown : w->isVisible();
+        if (w != &except && visible && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            return true;
         }
     }
-    if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
-        window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    return false;
+}
+
+// Changes the window's stay-on-top flag. A window that has its native window
+// changes it there in place: Qt's own way re-creates the window, which hides
+// a window on the screen and shows it again elsewhere.
+void setOnTop(QWidget& window, bool onTop) {
+    if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) {
+        return;
     }
+    Qt::WindowFlags flags = window.windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    QWindow* handle = window.windowHandle();
+    if (handle == nullptr) {
+        window.setWindowFlags(flags);
+        return;
+    }
+    window.overrideWindowFlags(flags);
+    handle->setFlags(flags);
+    // Qt's xcb platform rewrites the frame's hints with the flags.
+    renewFrameHints(window);
+}
+
+// Follows the program's windows that stay on top while the window is on the
+// screen: each of them that shows or hides decides the window's flag anew.
+class AboveOwnWindows final : public QObject {
+  public:
+    explicit AboveOwnWindows(QWidget& window) : QObject(&window), window_(window) {
+        setObjectName(QStringLiteral("qv_above_own_windows"));
+        window.installEventFilter(this);
+    }
+    ~AboveOwnWindows() override {
+        if (watching_ && qApp != nullptr) {
+            qApp->removeEventFilter(this);
+        }
+    }
+    AboveOwnWindows(const AboveOwnWindows&) = delete;
+    AboveOwnWindows& operator=(const AboveOwnWindows&) = delete;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() ||
+            !watched->isWidgetType()) {
+            return false;
+        }
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == &window_) {
+            watch(type == QEvent::Show);
+            if (type == QEvent::Show) {
+                setOnTop(window_, programWindowOnTop(window_));
+            }
+        } else if (widget->isWindow() && window_.isVisible() &&
+                   widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            setOnTop(window_, programWindowOnTop(window_, widget, type == QEvent::Show));
+        }
+        return false;
+    }
+
+  private:
+    void watch(bool on) {
+        if (on != watching_) {
+            watching_ = on;
+            if (on) {
+                qApp->installEventFilter(this);
+            } else {
+                qApp->removeEventFilter(this);
+            }
+        }
+    }
+
+    QWidget& window_;
+    bool watching_ = false;
+};
+
+}  // namespace
+
+void stackAboveProgramWindows(QWidget& window) {
+    setOnTop(window, programWindowOnTop(window));
+}
+
+void keepAboveProgramWindowsWhileShown(QWidget& window) {
+    new AboveOwnWindows(window);
 }
 
 }  // namespace qv::platform

@@ -54,6 +54,8 @@ class ModalSessions final : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The restore of the dialogs minimised meanwhile, posted.
+    bool event(QEvent* event) override;
 
   private:
     struct Session {
@@ -67,11 +69,16 @@ class ModalSessions final : public QObject {
     std::vector<std::unique_ptr<Session>> stack_;
     bool ended_ = false;
     bool filtering_ = false;
+    bool restorePending_ = false;
 };
 
 // A window that is to be seen above the program's windows: it stays on top
 // while one of them that is on the screen does, and otherwise not. For a
 // window about to be shown.
 void stackAboveProgramWindows(QWidget& window);
+// The same for as long as the window lives: each time it shows, and while it
+// is on the screen each time one of the program's windows that stay on top
+// shows or hides, it stays on top or not, without being shown anew.
+void keepAboveProgramWindowsWhileShown(QWidget& window);
 
 }  // namespace qv::platform

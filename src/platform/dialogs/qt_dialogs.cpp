@@ -11,6 +11,7 @@
 #include "platform/dialogs/font_dialog.h"
 #include "platform/dialogs/help_window.h"
 #include "platform/dialogs/picture_preview.h"
+#include "platform/dialogs/window_frame.h"
 
 namespace qv::platform {
 namespace {
@@ -47,6 +48,9 @@ MsgAnswer QtDialogs::messageBox(const QString& text, const QString& caption, Msg
     // settings dialog) and wait there unseen.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setEscapeButton(buttons == MsgButtons::OkCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+    // A box's title bar has its close box (the escape button's answer) and
+    // nothing else; Qt places it and fixes its size once it is laid out.
+    keepFrame(box, FrameSpec().withCloseBox().sizedByItself());
     keepAboveProgramWindows(box);
     if (!modal_.run(box)) {
         return MsgAnswer::Cancel;
