@@ -135,10 +135,9 @@ void QtTray::hostChanged() {
 void QtTray::follow() {
     const bool wanted = added_ && pictured_;
     // While a StatusNotifierItem host is there, the program's own item
-    // shows the icon; else Qt's window waits for an XEmbed tray and docks
-    // in it by itself, as often as one comes.
-    const bool onItem = wanted && watch_.statusNotifierHost();
-    if (onItem) {
+    // shows the icon. Else Qt's window shows it on an XEmbed tray, and
+    // waits for the next one when the tray goes, docking by itself.
+    if (wanted && watch_.statusNotifierHost()) {
         item_.setPicture(picture_ == TrayIcon::Alternate ? alternatePicture_ : normalPicture_);
         item_.setTip(tip_);
         item_.setMenu(menu_);
@@ -151,7 +150,11 @@ void QtTray::follow() {
         return;
     }
     item_.hide();
-    if (!wanted) {
+    // Qt's first icon fixes its choice of protocol for the whole run, by
+    // whether a StatusNotifierItem host is there at that moment: the first
+    // one is made only once an XEmbed tray has come, so that the choice is
+    // the window.
+    if (!wanted || (host_ == TrayHost::None && !qtIconMade_)) {
         if (icon_) {
             icon_->hide();
             icon_.reset();
@@ -164,6 +167,7 @@ void QtTray::follow() {
 void QtTray::showOnXEmbed() {
     if (!icon_) {
         icon_ = std::make_unique<QSystemTrayIcon>();
+        qtIconMade_ = true;
         // Clicks come as posted messages, delivered to an object that
         // outlives the icon: the handler may pop up the menu and, from
         // it, remove the icon, which must not happen inside the icon's

@@ -65,6 +65,8 @@ class QtTray final : public QObject, public TrayService {
     bool pictured_ = false;
     TrayIcon picture_ = TrayIcon::Normal;
     QString tip_;
+    // Whether Qt has made an icon (and so chosen the XEmbed window) before.
+    bool qtIconMade_ = false;
     // The point a host gave with the click being reported.
     std::optional<QPoint> clickAt_;
 };
