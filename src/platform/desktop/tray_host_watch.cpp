@@ -9,11 +9,65 @@
 #include <QDBusVariant>
 #include <QGuiApplication>
 
+#include <optional>
+
+#include <dlfcn.h>
 #include <xcb/xcb.h>
 
 namespace qv::platform {
 
 namespace {
+
+// The X11 platform plugin has loaded the X client library; the tray asks
+// the server through it, on the plugin's connection, and does not link it
+// itself.
+struct Xcb {
+    decltype(&xcb_get_setup) getSetup = nullptr;
+    decltype(&xcb_setup_roots_iterator) rootsIterator = nullptr;
+    decltype(&xcb_intern_atom) internAtom = nullptr;
+    decltype(&xcb_intern_atom_reply) internAtomReply = nullptr;
+    decltype(&xcb_get_window_attributes) getWindowAttributes = nullptr;
+    decltype(&xcb_get_window_attributes_reply) getWindowAttributesReply = nullptr;
+    decltype(&xcb_change_window_attributes) changeWindowAttributes = nullptr;
+    decltype(&xcb_get_selection_owner) getSelectionOwner = nullptr;
+    decltype(&xcb_get_selection_owner_reply) getSelectionOwnerReply = nullptr;
+    decltype(&xcb_grab_server) grabServer = nullptr;
+    decltype(&xcb_ungrab_server) ungrabServer = nullptr;
+    decltype(&xcb_flush) flush = nullptr;
+};
+
+template <typename F>
+bool find(void* library, const char* name, F& to) {
+    to = reinterpret_cast<F>(dlsym(library, name));
+    return to != nullptr;
+}
+
+// The library's calls, or null when it is not loaded.
+const Xcb* xcbCalls() {
+    static const std::optional<Xcb> calls = []() -> std::optional<Xcb> {
+        void* library = dlopen("libxcb.so.1", RTLD_NOW | RTLD_NOLOAD);
+        if (library == nullptr) {
+            return std::nullopt;
+        }
+        Xcb x;
+        const bool all =
+            find(library, "xcb_get_setup", x.getSetup) &&
+            find(library, "xcb_setup_roots_iterator", x.rootsIterator) &&
+            find(library, "xcb_intern_atom", x.internAtom) &&
+            find(library, "xcb_intern_atom_reply", x.internAtomReply) &&
+            find(library, "xcb_get_window_attributes", x.getWindowAttributes) &&
+            find(library, "xcb_get_window_attributes_reply", x.getWindowAttributesReply) &&
+            find(library, "xcb_change_window_attributes", x.changeWindowAttributes) &&
+            find(library, "xcb_get_selection_owner", x.getSelectionOwner) &&
+            find(library, "xcb_get_selection_owner_reply", x.getSelectionOwnerReply) &&
+            find(library, "xcb_grab_server", x.grabServer) &&
+            find(library, "xcb_ungrab_server", x.ungrabServer) && find(library, "xcb_flush", x.flush);
+        // The handle stays open: the plugin holds the library for the run.
+        return all ? std::optional<Xcb>(x) : std::nullopt;
+    }();
+    return calls ? &*calls : nullptr;
+}
+
 const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 // A watcher that does not answer within this leaves the icon where it is.
@@ -59,32 +113,34 @@ TrayHostWatch::TrayHostWatch(std::function<void()> changed) : changed_(std::move
             statusNotifierHost_ = hostAnswer(bus.call(hostQuestion(), QDBus::Block, kAskTimeoutMs));
         }
     }
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const Xcb* xcb = xcbCalls();
+    if (x11 != nullptr && xcb != nullptr) {
         xcb_connection_t* c = x11->connection();
         x11_ = c;
         // A tray that takes the selection says so to every client with a
         // MANAGER message on the root window; one that ends destroys the
         // window that owned it. Both arrive as X events among Qt's.
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const xcb_screen_t* screen = xcb->rootsIterator(xcb->getSetup(c)).data;
         root_ = screen->root;
         const QByteArray tray = "_NET_SYSTEM_TRAY_S0";
-        auto trayCookie = xcb_intern_atom(c, 0, tray.size(), tray.constData());
-        auto managerCookie = xcb_intern_atom(c, 0, 7, "MANAGER");
-        auto attributesCookie = xcb_get_window_attributes(c, root_);
-        if (auto* r = xcb_intern_atom_reply(c, trayCookie, nullptr)) {
+        auto trayCookie = xcb->internAtom(c, 0, tray.size(), tray.constData());
+        auto managerCookie = xcb->internAtom(c, 0, 7, "MANAGER");
+        auto attributesCookie = xcb->getWindowAttributes(c, root_);
+        if (auto* r = xcb->internAtomReply(c, trayCookie, nullptr)) {
             trayAtom_ = r->atom;
             free(r);
         }
-        if (auto* r = xcb_intern_atom_reply(c, managerCookie, nullptr)) {
+        if (auto* r = xcb->internAtomReply(c, managerCookie, nullptr)) {
             managerAtom_ = r->atom;
             free(r);
         }
         // The root window's events are Qt's too: its mask is kept, with the
         // structure's events added.
-        if (auto* r = xcb_get_window_attributes_reply(c, attributesCookie, nullptr)) {
+        if (auto* r = xcb->getWindowAttributesReply(c, attributesCookie, nullptr)) {
             const uint32_t mask = r->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
             free(r);
-            xcb_change_window_attributes(c, root_, XCB_CW_EVENT_MASK, &mask);
+            xcb->changeWindowAttributes(c, root_, XCB_CW_EVENT_MASK, &mask);
         }
         QCoreApplication::instance()->installNativeEventFilter(this);
         xembedTray_ = xembedTrayNow();
@@ -99,24 +155,25 @@ TrayHostWatch::~TrayHostWatch() {
 
 bool TrayHostWatch::xembedTrayNow() {
     auto* c = static_cast<xcb_connection_t*>(x11_);
+    const Xcb* xcb = xcbCalls();
     owner_ = 0;
     if (trayAtom_ == 0) {
         return false;
     }
     // Grabbed, so that the owner cannot go between the question and the
     // mask on its window, which would leave its end unseen.
-    xcb_grab_server(c);
-    if (auto* r = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, trayAtom_),
+    xcb->grabServer(c);
+    if (auto* r = xcb->getSelectionOwnerReply(c, xcb->getSelectionOwner(c, trayAtom_),
                                                 nullptr)) {
         owner_ = r->owner;
         free(r);
     }
     if (owner_ != 0) {
         const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_change_window_attributes(c, owner_, XCB_CW_EVENT_MASK, &mask);
+        xcb->changeWindowAttributes(c, owner_, XCB_CW_EVENT_MASK, &mask);
     }
-    xcb_ungrab_server(c);
-    xcb_flush(c);
+    xcb->ungrabServer(c);
+    xcb->flush(c);
     return owner_ != 0;
 }
 
