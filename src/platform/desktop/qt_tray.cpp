@@ -166,6 +166,14 @@ void QtTray::follow() {
 
 void QtTray::showOnXEmbed() {
     if (!icon_) {
+        if (!qtIconMade_) {
+            // Qt asks the watcher the same question as it makes its first
+            // icon: asked here just before, a host that has come meanwhile
+            // (a panel that offers both, starting) takes the icon instead.
+            if (watch_.statusNotifierHostNow()) {
+                return;  // the change has put the icon on the item
+            }
+        }
         icon_ = std::make_unique<QSystemTrayIcon>();
         qtIconMade_ = true;
         // Clicks come as posted messages, delivered to an object that

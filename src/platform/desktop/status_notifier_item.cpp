@@ -481,7 +481,8 @@ class MenuObject final : public QDBusVirtualObject {
 
 StatusNotifierItem::StatusNotifierItem(ClickCallback clicks)
     : clicks_(std::move(clicks)),
-      service_(QStringLiteral("org.kde.StatusNotifierItem-%1-1")
+      // Qt names its own items -1, -2, ...: this one keeps apart from them.
+      service_(QStringLiteral("org.kde.StatusNotifierItem-%1-100")
                    .arg(QCoreApplication::applicationPid())),
       item_(std::make_unique<ItemObject>(*this)),
       menuObject_(std::make_unique<MenuObject>(*this)) {

@@ -1,7 +1,6 @@
 #include "platform/desktop/tray_host_watch.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -78,6 +77,9 @@ QDBusMessage hostQuestion() {
         kWatcher, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
     m << kWatcher << QStringLiteral("IsStatusNotifierHostRegistered");
+    // A watcher that is not running is not started for the question: the
+    // answer is then the bus's error at once.
+    m.setAutoStartService(false);
     return m;
 }
 
@@ -109,9 +111,7 @@ TrayHostWatch::TrayHostWatch(std::function<void()> changed) : changed_(std::move
             bus.connect(QString(), kWatcherPath, kWatcher, QString::fromLatin1(signal), this,
                         SLOT(hostsChanged()));
         }
-        if (bus.interface()->isServiceRegistered(kWatcher)) {
-            statusNotifierHost_ = hostAnswer(bus.call(hostQuestion(), QDBus::Block, kAskTimeoutMs));
-        }
+        statusNotifierHost_ = hostAnswer(bus.call(hostQuestion(), QDBus::Block, kAskTimeoutMs));
     }
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     const Xcb* xcb = xcbCalls();
@@ -202,6 +202,15 @@ void TrayHostWatch::watcherOwnerChanged(const QString&, const QString&, const QS
         return;
     }
     askWatcher();
+}
+
+bool TrayHostWatch::statusNotifierHostNow() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        ++asked_;  // answers still on their way are older
+        set(hostAnswer(bus.call(hostQuestion(), QDBus::Block, kAskTimeoutMs)), xembedTray_);
+    }
+    return statusNotifierHost_;
 }
 
 void TrayHostWatch::hostsChanged() {

@@ -30,6 +30,8 @@ class TrayHostWatch final : public QObject, public QAbstractNativeEventFilter {
 
     TrayHost host() const { return preferredTrayHost(statusNotifierHost_, xembedTray_); }
     bool statusNotifierHost() const { return statusNotifierHost_; }
+    // Asks the watcher at once, waiting for its answer, and reports a change.
+    bool statusNotifierHostNow();
 
   private slots:
     void watcherOwnerChanged(const QString& name, const QString& oldOwner,
