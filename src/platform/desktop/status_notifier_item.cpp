@@ -124,10 +124,10 @@ QList<SniPixmap> pixmapsOf(const QImage& picture) {
         return out;
     }
     for (int side : {16, 22, 32, 48}) {
-        QImage image = (picture.width() == side && picture.height() == side)
-                           ? picture
-                           : picture.scaled(side, side, Qt::KeepAspectRatio,
-                                            Qt::SmoothTransformation);
+        QImage image =
+            (picture.width() == side && picture.height() == side)
+                ? picture
+                : picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         image = image.convertToFormat(QImage::Format_ARGB32);
         SniPixmap p{image.width(), image.height(), {}};
         p.argb.resize(static_cast<qsizetype>(image.width()) * image.height() * 4);
@@ -174,16 +174,16 @@ bool answerProperties(const QDBusMessage& m, const QDBusConnection& bus, const Q
                       const std::function<QVariantMap()>& all) {
     const QVariantList args = m.arguments();
     if (m.member() == QLatin1String("GetAll") && !args.isEmpty()) {
-        bus.send(m.createReply(QVariant::fromValue(
-            args[0].toString() == interface ? all() : QVariantMap())));
+        bus.send(m.createReply(
+            QVariant::fromValue(args[0].toString() == interface ? all() : QVariantMap())));
         return true;
     }
     if (m.member() == QLatin1String("Get") && args.size() >= 2) {
         const QVariantMap values = all();
         const auto it = values.constFind(args[1].toString());
         if (args[0].toString() != interface || it == values.constEnd()) {
-            bus.send(m.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
-                                        args[1].toString()));
+            bus.send(m.createErrorReply(
+                QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"), args[1].toString()));
         } else {
             bus.send(m.createReply(QVariant::fromValue(QDBusVariant(*it))));
         }
@@ -248,7 +248,8 @@ class ItemObject final : public QDBusVirtualObject {
             // Answered first: the menu runs a loop of its own, and the host
             // waits for the answer.
             QMetaObject::invokeMethod(
-                &item_, [item = &item_, click, at, point] {
+                &item_,
+                [item = &item_, click, at, point] {
                     item->clicked(click, point ? std::optional<QPoint>(at) : std::nullopt);
                 },
                 Qt::QueuedConnection);
@@ -356,8 +357,8 @@ class MenuObject final : public QDBusVirtualObject {
         }
         const QString& name = m.member();
         if (name == QLatin1String("GetLayout")) {
-            MenuLayout root{0, {{QStringLiteral("children-display"), QStringLiteral("submenu")}},
-                            {}};
+            MenuLayout root{
+                0, {{QStringLiteral("children-display"), QStringLiteral("submenu")}}, {}};
             const int parent = args.isEmpty() ? 0 : args[0].toInt();
             if (parent == 0) {
                 for (const MenuItemProperties& p : items()) {
@@ -423,8 +424,8 @@ class MenuObject final : public QDBusVirtualObject {
             return true;
         }
         if (name == QLatin1String("AboutToShowGroup")) {
-            bus.send(m.createReply({QVariant::fromValue(QList<int>()),
-                                    QVariant::fromValue(QList<int>())}));
+            bus.send(m.createReply(
+                {QVariant::fromValue(QList<int>()), QVariant::fromValue(QList<int>())}));
             return true;
         }
         bus.send(errorFor(m));
@@ -504,10 +505,10 @@ void StatusNotifierItem::show() {
         bus.registerService(service_);
         shown_ = true;
     }
-    QDBusMessage m = QDBusMessage::createMethodCall(
-        QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
-        QStringLiteral("org.kde.StatusNotifierWatcher"),
-        QStringLiteral("RegisterStatusNotifierItem"));
+    QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                                    QStringLiteral("/StatusNotifierWatcher"),
+                                                    QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                                    QStringLiteral("RegisterStatusNotifierItem"));
     m << service_;
     bus.asyncCall(m);
 }

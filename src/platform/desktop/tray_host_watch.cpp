@@ -36,7 +36,7 @@ struct Xcb {
 };
 
 template <typename F>
-bool find(void* library, const char* name, F& to) {
+bool resolve(void* library, const char* name, F& to) {
     to = reinterpret_cast<F>(dlsym(library, name));
     return to != nullptr;
 }
@@ -50,17 +50,18 @@ const Xcb* xcbCalls() {
         }
         Xcb x;
         const bool all =
-            find(library, "xcb_get_setup", x.getSetup) &&
-            find(library, "xcb_setup_roots_iterator", x.rootsIterator) &&
-            find(library, "xcb_intern_atom", x.internAtom) &&
-            find(library, "xcb_intern_atom_reply", x.internAtomReply) &&
-            find(library, "xcb_get_window_attributes", x.getWindowAttributes) &&
-            find(library, "xcb_get_window_attributes_reply", x.getWindowAttributesReply) &&
-            find(library, "xcb_change_window_attributes", x.changeWindowAttributes) &&
-            find(library, "xcb_get_selection_owner", x.getSelectionOwner) &&
-            find(library, "xcb_get_selection_owner_reply", x.getSelectionOwnerReply) &&
-            find(library, "xcb_grab_server", x.grabServer) &&
-            find(library, "xcb_ungrab_server", x.ungrabServer) && find(library, "xcb_flush", x.flush);
+            resolve(library, "xcb_get_setup", x.getSetup) &&
+            resolve(library, "xcb_setup_roots_iterator", x.rootsIterator) &&
+            resolve(library, "xcb_intern_atom", x.internAtom) &&
+            resolve(library, "xcb_intern_atom_reply", x.internAtomReply) &&
+            resolve(library, "xcb_get_window_attributes", x.getWindowAttributes) &&
+            resolve(library, "xcb_get_window_attributes_reply", x.getWindowAttributesReply) &&
+            resolve(library, "xcb_change_window_attributes", x.changeWindowAttributes) &&
+            resolve(library, "xcb_get_selection_owner", x.getSelectionOwner) &&
+            resolve(library, "xcb_get_selection_owner_reply", x.getSelectionOwnerReply) &&
+            resolve(library, "xcb_grab_server", x.grabServer) &&
+            resolve(library, "xcb_ungrab_server", x.ungrabServer) &&
+            resolve(library, "xcb_flush", x.flush);
         // The handle stays open: the plugin holds the library for the run.
         return all ? std::optional<Xcb>(x) : std::nullopt;
     }();
@@ -101,13 +102,14 @@ TrayHost preferredTrayHost(bool statusNotifierHost, bool xembedTray) {
 TrayHostWatch::TrayHostWatch(std::function<void()> changed) : changed_(std::move(changed)) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
-        auto* names = new QDBusServiceWatcher(kWatcher, bus,
-                                              QDBusServiceWatcher::WatchForOwnerChange, this);
+        auto* names =
+            new QDBusServiceWatcher(kWatcher, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
         connect(names, &QDBusServiceWatcher::serviceOwnerChanged, this,
                 &TrayHostWatch::watcherOwnerChanged);
         // Hosts that come and go under a watcher that stays. The watcher of
         // the freedesktop draft says only that one came; KDE's says both.
-        for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
+        for (const char* signal :
+             {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
             bus.connect(QString(), kWatcherPath, kWatcher, QString::fromLatin1(signal), this,
                         SLOT(hostsChanged()));
         }
@@ -163,8 +165,7 @@ bool TrayHostWatch::xembedTrayNow() {
     // Grabbed, so that the owner cannot go between the question and the
     // mask on its window, which would leave its end unseen.
     xcb->grabServer(c);
-    if (auto* r = xcb->getSelectionOwnerReply(c, xcb->getSelectionOwner(c, trayAtom_),
-                                                nullptr)) {
+    if (auto* r = xcb->getSelectionOwnerReply(c, xcb->getSelectionOwner(c, trayAtom_), nullptr)) {
         owner_ = r->owner;
         free(r);
     }
@@ -186,8 +187,8 @@ bool TrayHostWatch::nativeEventFilter(const QByteArray&, void* message, qintptr*
         again = m->type == managerAtom_ && m->window == root_ && m->format == 32 &&
                 m->data.data32[1] == trayAtom_;
     } else if (type == XCB_DESTROY_NOTIFY) {
-        again = owner_ != 0 && static_cast<const xcb_destroy_notify_event_t*>(message)->window ==
-                                   owner_;
+        again = owner_ != 0 &&
+                static_cast<const xcb_destroy_notify_event_t*>(message)->window == owner_;
     }
     if (again) {
         set(statusNotifierHost_, xembedTrayNow());

@@ -34,8 +34,7 @@ class TrayHostWatch final : public QObject, public QAbstractNativeEventFilter {
     bool statusNotifierHostNow();
 
   private slots:
-    void watcherOwnerChanged(const QString& name, const QString& oldOwner,
-                             const QString& newOwner);
+    void watcherOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
     void hostsChanged();
 
   public:

@@ -60,9 +60,11 @@ class ScriptedDialogs final : public Dialogs {
         log_.add("box: " + text.toStdString());
         const Box shown = boxes.back();
         const size_t before = withdrawn.size();
-        if (!openStandIn(caption, [this, &shown] { nestedLoop(shown); }, text) ||
-            modal_.ended() || std::find(withdrawn.begin() + static_cast<std::ptrdiff_t>(before),
-                                        withdrawn.end(), text) != withdrawn.end()) {
+        if (!openStandIn(
+                caption, [this, &shown] { nestedLoop(shown); }, text) ||
+            modal_.ended() ||
+            std::find(withdrawn.begin() + static_cast<std::ptrdiff_t>(before), withdrawn.end(),
+                      text) != withdrawn.end()) {
             return MsgAnswer::Cancel;
         }
         if (answers.empty()) {

@@ -491,9 +491,9 @@ TEST(NoNotificationArea, WaitsForALateTrayBeforeItIsTold) {
 struct LateTrayCase {
     const char* name;
     platform::TrayHost host;
-    int32_t hostAt;        // ms after the start-up tick, or -1
-    bool whileNoticeUp;    // the host comes while the notice is on the screen
-    int32_t leavesAt;      // ms after the start-up tick, or -1: it stays
+    int32_t hostAt;      // ms after the start-up tick, or -1
+    bool whileNoticeUp;  // the host comes while the notice is on the screen
+    int32_t leavesAt;    // ms after the start-up tick, or -1: it stays
     bool told;
 };
 
@@ -549,8 +549,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LateTray,
     ::testing::Values(
         LateTrayCase{"xembed_during_the_wait", platform::TrayHost::XEmbed, 5000, false, -1, false},
-        LateTrayCase{"sni_during_the_wait", platform::TrayHost::StatusNotifierItem, 5000, false,
-                     -1, false},
+        LateTrayCase{"sni_during_the_wait", platform::TrayHost::StatusNotifierItem, 5000, false, -1,
+                     false},
         LateTrayCase{"sni_just_before_the_end", platform::TrayHost::StatusNotifierItem,
                      TrayIconControl::kNoticeWaitMs - 1, false, -1, false},
         // A panel that restarts during the wait: one was there, so the
@@ -558,8 +558,7 @@ INSTANTIATE_TEST_SUITE_P(
         LateTrayCase{"comes_and_goes", platform::TrayHost::XEmbed, 2000, false, 4000, false},
         LateTrayCase{"none", platform::TrayHost::None, -1, false, -1, true},
         LateTrayCase{"xembed_while_told", platform::TrayHost::XEmbed, -1, true, -1, true},
-        LateTrayCase{"sni_while_told", platform::TrayHost::StatusNotifierItem, -1, true, -1,
-                     true}),
+        LateTrayCase{"sni_while_told", platform::TrayHost::StatusNotifierItem, -1, true, -1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NoNotificationArea, NoticeTextsNameTheMenuItemsOfTheirLanguage) {
