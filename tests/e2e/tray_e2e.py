@@ -307,6 +307,19 @@ def late_status_notifier_host(s):
     check(s.proc.returncode == 0, f"the program ended with {s.proc.returncode}")
 
 
+def notice_withdrawn(s):
+    """No panel for longer than the wait: the notice is told; the panel that
+    comes after it takes the notice away, with no click."""
+    s.start()
+    wait_until("the notice", notice_texts, timeout=NOTICE_WAIT + 20)
+    s.d.screenshot("notice_withdrawn_before")
+    s.d.start_tray_host()
+    icon = s.icon()
+    wait_until("the notice to go by itself", lambda: notice_texts() is None, timeout=5)
+    xembed_menu_works(s, icon)
+    check(s.proc.poll() is None, "the program ended")
+
+
 def panel_restarted(s):
     """Panels restart under the running program, each time offering another
     protocol: the icon comes back on whichever the new one offers."""
@@ -381,6 +394,7 @@ SCENARIOS = {
     "status_notifier_menu": Scenario(status_notifier_menu, Session, tray_host=False),
     "late_xembed_tray": Scenario(late_xembed_tray, Session, tray_host=False),
     "late_status_notifier_host": Scenario(late_status_notifier_host, Session, tray_host=False),
+    "notice_withdrawn": Scenario(notice_withdrawn, Session, tray_host=False),
     "panel_restarted": Scenario(panel_restarted, Session),
     "context_menu_at_point": Scenario(context_menu_at_point, Session, tray_host=False),
     "right_click_after_escape": Scenario(right_click_after_escape, Session),
