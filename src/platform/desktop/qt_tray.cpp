@@ -203,8 +203,7 @@ bool QtTray::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick && icon_ && watched->isWidgetType() &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
         watched->objectName() == QLatin1String("QSystemTrayIconSys")) {
-        QMetaObject::invokeMethod(
-            &clicks_, [this] { activated(QSystemTrayIcon::Context); }, Qt::QueuedConnection);
+        clicks_.post([this] { activated(QSystemTrayIcon::Context); });
     }
     return false;
 }

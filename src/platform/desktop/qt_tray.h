@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+#include "platform/desktop/posted_calls.h"
 #include "platform/desktop/status_notifier_item.h"
 #include "platform/desktop/tray.h"
 #include "platform/desktop/tray_host_watch.h"
@@ -48,7 +49,7 @@ class QtTray final : public QObject, public TrayService {
     void follow();
     void showOnXEmbed();
 
-    QObject clicks_;  // receives the posted clicks
+    PostedCalls clicks_;  // receives the posted clicks
     TrayHostWatch watch_;
     StatusNotifierItem item_;
     std::unique_ptr<QSystemTrayIcon> icon_;

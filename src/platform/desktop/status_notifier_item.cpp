@@ -247,12 +247,9 @@ class ItemObject final : public QDBusVirtualObject {
                                    : StatusNotifierItem::Click::Left;
             // Answered first: the menu runs a loop of its own, and the host
             // waits for the answer.
-            QMetaObject::invokeMethod(
-                &item_,
-                [item = &item_, click, at, point] {
-                    item->clicked(click, point ? std::optional<QPoint>(at) : std::nullopt);
-                },
-                Qt::QueuedConnection);
+            item_.post([item = &item_, click, at, point] {
+                item->clicked(click, point ? std::optional<QPoint>(at) : std::nullopt);
+            });
             return true;
         }
         if (name == QLatin1String("SecondaryActivate") || name == QLatin1String("Scroll") ||
@@ -465,14 +462,11 @@ class MenuObject final : public QDBusVirtualObject {
         }
         if (type == QLatin1String("clicked")) {
             QPointer<QAction> action = actions[id - 1];
-            QMetaObject::invokeMethod(
-                &item_,
-                [action] {
-                    if (action && action->isEnabled()) {
-                        action->trigger();
-                    }
-                },
-                Qt::QueuedConnection);
+            item_.post([action] {
+                if (action && action->isEnabled()) {
+                    action->trigger();
+                }
+            });
         }
         return true;
     }
@@ -573,17 +567,14 @@ void StatusNotifierItem::menuChanged() {
         return;
     }
     menuChangePosted_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            menuChangePosted_ = false;
-            ++menuObject_->revision;
-            if (shown_) {
-                emitSignal(kMenuPath, kMenuInterface, QStringLiteral("LayoutUpdated"),
-                           {menuObject_->revision, 0});
-            }
-        },
-        Qt::QueuedConnection);
+    post([this] {
+        menuChangePosted_ = false;
+        ++menuObject_->revision;
+        if (shown_) {
+            emitSignal(kMenuPath, kMenuInterface, QStringLiteral("LayoutUpdated"),
+                       {menuObject_->revision, 0});
+        }
+    });
 }
 
 void StatusNotifierItem::clicked(Click click, std::optional<QPoint> at) {

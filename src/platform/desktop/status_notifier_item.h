@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "platform/desktop/posted_calls.h"
+
 class QMenu;
 
 namespace qv::platform {
@@ -49,6 +51,8 @@ class StatusNotifierItem final : public QObject {
     QMenu* menu() const { return menu_.data(); }
     void clicked(Click click, std::optional<QPoint> at);
     void menuChanged();
+    // Runs the call from the message loop; never once the item is gone.
+    void post(std::function<void()> call) { posted_.post(std::move(call)); }
     void emitSignal(const QString& path, const QString& interface, const QString& name,
                     const QVariantList& arguments = {});
 
@@ -57,6 +61,7 @@ class StatusNotifierItem final : public QObject {
 
   private:
     ClickCallback clicks_;
+    PostedCalls posted_;
     QString service_;
     std::unique_ptr<ItemObject> item_;
     std::unique_ptr<MenuObject> menuObject_;
