@@ -20,7 +20,7 @@ class PostedCalls final : public QObject {
 
   protected:
     bool event(QEvent* event) override {
-        if (event->type() == type()) {
+        if (event->type() == callType()) {
             static_cast<Call*>(event)->call();
             return true;
         }
@@ -30,10 +30,10 @@ class PostedCalls final : public QObject {
   private:
     class Call final : public QEvent {
       public:
-        explicit Call(std::function<void()> f) : QEvent(type()), call(std::move(f)) {}
+        explicit Call(std::function<void()> f) : QEvent(callType()), call(std::move(f)) {}
         std::function<void()> call;
     };
-    static QEvent::Type type() {
+    static QEvent::Type callType() {
         static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
         return registered;
     }
