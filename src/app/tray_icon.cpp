@@ -65,6 +65,7 @@ TrayIconControl::TrayIconControl(App& app)
             app_.command(action);
         });
     }
+    app_.services.tray.setHostCallback([this](platform::TrayHost host) { hostChanged(host); });
 }
 
 TrayIconControl::~TrayIconControl() {
@@ -174,12 +175,36 @@ void TrayIconControl::noticeIfNoNotificationArea() {
     if (app_.services.tray.available()) {
         return;
     }
-    // Told from the message loop, not from inside the start-up tick.
-    app_.services.clock.post(app_.guard([this] {
-        const MessageBoxTexts box = noNotificationAreaNotice(app_.settings.language);
-        app_.services.dialogs.messageBox(box.text, box.caption, platform::MsgButtons::Ok,
-                                         platform::MsgIcon::None);
+    // A panel started with the session may come after the program: the
+    // notice waits for it. The host's arrival stops the wait.
+    noticeWait_ = app_.services.clock.createTimer(kNoticeWaitMs, true);
+    noticeWait_->setOnTick(app_.guard([this] {
+        noticeWait_->setEnabled(false);
+        // Told from the message loop, not from inside the tick.
+        app_.services.clock.post(app_.guard([this] {
+            if (app_.services.tray.available()) {
+                return;
+            }
+            const MessageBoxTexts box = noNotificationAreaNotice(app_.settings.language);
+            noticeShown_ = box.text;
+            app_.services.dialogs.messageBox(box.text, box.caption, platform::MsgButtons::Ok,
+                                             platform::MsgIcon::None);
+            noticeShown_.clear();
+        }));
     }));
+}
+
+void TrayIconControl::hostChanged(platform::TrayHost host) {
+    if (host == platform::TrayHost::None) {
+        return;
+    }
+    if (noticeWait_) {
+        noticeWait_->setEnabled(false);
+    }
+    // The notice no longer holds: it goes by itself.
+    if (!noticeShown_.isEmpty()) {
+        app_.services.dialogs.withdrawMessageBox(noticeShown_);
+    }
 }
 
 }  // namespace qv

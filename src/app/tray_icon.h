@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <QString>
+
 #include "platform/desktop/tray.h"
 
 class QMenu;
@@ -50,14 +52,23 @@ class TrayIconControl {
     void noticeRestDue();
     void withdrawRestDue();
     // At start-up, once the icon has been put in place: a desktop without a
-    // notification area would leave the program unseen, so the user is told.
+    // notification area would leave the program unseen, so the user is told,
+    // unless a notification area comes within kNoticeWaitMs (a panel that
+    // starts after the program). The notice goes by itself once one comes.
     void noticeIfNoNotificationArea();
+    static constexpr int32_t kNoticeWaitMs = 10000;
 
   private:
+    void hostChanged(platform::TrayHost host);
+
     App& app_;
     std::unique_ptr<platform::Timer> timer1_;
     // Timer1 blinks the icon (its first blink tick has come).
     bool blinking_ = false;
+    // Counts the wait for a late notification area.
+    std::unique_ptr<platform::Timer> noticeWait_;
+    // The notice's text while it is on the screen.
+    QString noticeShown_;
 };
 
 // The tray menu: its separator item keeps the caption "-" but is drawn as a

@@ -122,30 +122,43 @@ class Desktop:
         # The tray host first: it is known to stall when it meets a window
         # manager that is still starting.
         if self.tray_host:
-            # The host now and then fails to open a display that has just come
-            # up, and says so at once: it is started again.
-            for attempt in range(5):
-                trayer = self._spawn("trayer", [
-                    "trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
-                    "--width", "200", "--heighttype", "pixel", "--height", "32",
-                    "--transparent", "false"])
-                panel = wait_until("the tray host's panel", lambda: trayer.poll() is not None or
-                                   self.search("--classname", "^panel$"))
-                if trayer.poll() is None:
-                    self.panel = panel[0]
-                    break
-                self.procs.remove(("trayer", trayer))
-            else:
-                raise Failure("the tray host did not start")
-            # The host owns the tray selection once its panel is mapped.
-            self._running("the tray selection", lambda: subprocess.run(
-                ["xdotool", "search", "--onlyvisible", "--classname", "^panel$"],
-                env=self.env, capture_output=True).returncode == 0)
+            self.start_tray_host()
 
         self._spawn("openbox", ["openbox", "--sm-disable"])
         self._running("the window manager", lambda: b"window id" in subprocess.run(
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
             capture_output=True).stdout)
+
+    def start_tray_host(self):
+        """Starts trayer, the XEmbed tray host, and waits for its selection."""
+        # The host now and then fails to open a display that has just come
+        # up, and says so at once: it is started again.
+        for attempt in range(5):
+            trayer = self._spawn("trayer", [
+                "trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                "--width", "200", "--heighttype", "pixel", "--height", "32",
+                "--transparent", "false"])
+            panel = wait_until("the tray host's panel", lambda: trayer.poll() is not None or
+                               self.search("--classname", "^panel$"))
+            if trayer.poll() is None:
+                self.panel = panel[0]
+                break
+            self.procs.remove(("trayer", trayer))
+        else:
+            raise Failure("the tray host did not start")
+        # The host owns the tray selection once its panel is mapped.
+        self._running("the tray selection", lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--classname", "^panel$"],
+            env=self.env, capture_output=True).returncode == 0)
+
+    def stop_tray_host(self):
+        """Ends trayer, as a panel that quits."""
+        for name, p in list(self.procs):
+            if name == "trayer":
+                p.terminate()
+                p.wait(5)
+                self.procs.remove((name, p))
+        self.panel = None
 
     def _start_x(self):
         # A display number picked at random, not the lowest free one: a
@@ -279,6 +292,11 @@ class Desktop:
 
     def open_menu(self, x, y, timeout=20.0):
         """Right-clicks at (x, y) and returns the popup menu that shows, as AT-SPI sees it."""
+        return self.menu_after(lambda: self.click(x, y, 3), f"a right click at {x},{y}",
+                               timeout)
+
+    def menu_after(self, act, what, timeout=20.0):
+        """Does act() and returns the popup menu that shows, as AT-SPI sees it."""
         shown = []
 
         def on_showing(event):
@@ -289,12 +307,12 @@ class Desktop:
         loop = GLib.MainLoop()
         listener = Atspi.EventListener.new(on_showing)
         listener.register("object:state-changed:showing")
-        GLib.idle_add(lambda: (self.click(x, y, 3), False)[1])
+        GLib.idle_add(lambda: (act(), False)[1])
         GLib.timeout_add(int(timeout * 1000), loop.quit)
         loop.run()
         listener.deregister("object:state-changed:showing")
         if not shown:
-            raise Failure(f"no menu showed within {timeout} s of a right click at {x},{y}")
+            raise Failure(f"no menu showed within {timeout} s of {what}")
         return shown[0]
 
     @staticmethod

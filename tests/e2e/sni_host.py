@@ -33,11 +33,18 @@ class StatusNotifierHost:
         self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
         self.items = []  # (service, object path)
         info = Gio.DBusNodeInfo.new_for_xml(WATCHER_XML).interfaces[0]
-        self.bus.register_object("/StatusNotifierWatcher", info, self._call, self._get, None)
+        self.registration = self.bus.register_object("/StatusNotifierWatcher", info, self._call,
+                                                      self._get, None)
         self.owned = False
-        Gio.bus_own_name_on_connection(self.bus, WATCHER, Gio.BusNameOwnerFlags.NONE,
-                                       lambda *a: setattr(self, "owned", True), None)
+        self.name = Gio.bus_own_name_on_connection(self.bus, WATCHER, Gio.BusNameOwnerFlags.NONE,
+                                                   lambda *a: setattr(self, "owned", True), None)
         self.pump_until("the watcher's name", lambda: self.owned)
+
+    def close(self):
+        """The panel quits: the watcher's name and object go."""
+        Gio.bus_unown_name(self.name)
+        self.bus.unregister_object(self.registration)
+        self.pump_until("the name given back", lambda: True)
 
     def _call(self, conn, sender, path, iface, method, params, invocation):
         if method == "RegisterStatusNotifierItem":
@@ -109,3 +116,8 @@ class StatusNotifierHost:
         path = self.item_property(item, "Menu")
         self._invoke(service, path, MENU, "Event",
                      GLib.Variant("(isvu)", (menu_id, "clicked", GLib.Variant("i", 0), 0)), "()")
+
+    def context_menu(self, item, x, y):
+        """Asks the item to show its own menu at (x, y), as a panel that draws none does."""
+        service, path = item
+        self._invoke(service, path, ITEM, "ContextMenu", GLib.Variant("(ii)", (x, y)), "()")

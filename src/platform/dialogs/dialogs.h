@@ -25,6 +25,10 @@ class Dialogs {
     virtual ModalSessions& modal() = 0;
     virtual MsgAnswer messageBox(const QString& text, const QString& caption, MsgButtons buttons,
                                  MsgIcon icon) = 0;
+    // Takes a box with this text off the screen, as when the program says
+    // it no longer holds: its messageBox() returns Cancel. Nothing when no
+    // such box is up.
+    virtual void withdrawMessageBox(const QString& text) = 0;
     // Returns the chosen font, or nothing when the user cancels.
     virtual std::optional<FontSpec> chooseFont(const FontSpec& current, int minPt, int maxPt) = 0;
     // Returns the chosen file, or nothing when the user cancels. The filter is

@@ -62,6 +62,15 @@ MsgAnswer QtDialogs::messageBox(const QString& text, const QString& caption, Msg
                : MsgAnswer::Cancel;
 }
 
+void QtDialogs::withdrawMessageBox(const QString& text) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box != nullptr && box->isVisible() && box->text() == text && modal_.running(*box)) {
+            box->done(QDialog::Rejected);
+        }
+    }
+}
+
 std::optional<FontSpec> QtDialogs::chooseFont(const FontSpec& current, int minPt, int maxPt) {
     // Owned by the window in front, as a system dialog is, so it opens above it.
     FontDialog dialog(current, minPt, maxPt, QApplication::activeWindow());

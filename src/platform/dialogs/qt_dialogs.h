@@ -22,6 +22,7 @@ class QtDialogs final : public Dialogs {
 
     MsgAnswer messageBox(const QString& text, const QString& caption, MsgButtons buttons,
                          MsgIcon icon) override;
+    void withdrawMessageBox(const QString& text) override;
     std::optional<FontSpec> chooseFont(const FontSpec& current, int minPt, int maxPt) override;
     std::optional<QString> openPicture(const QString& title, const QString& filter,
                                        const QString& defaultExt) override;

@@ -29,7 +29,10 @@ class RecordingTray final : public TrayService {
     // Runs while the menu is open: the test picks an item here.
     std::function<void(QMenu*)> whileMenuOpen;
     Callback callback;
+    HostCallback hostCallback;
+    // The host there is: hostKind while hostAvailable, else none.
     bool hostAvailable = true;
+    TrayHost hostKind = TrayHost::XEmbed;
 
     bool notify(TrayMessage message, const TrayRecord& record) override;
     void setCallback(Callback cb) override { callback = std::move(cb); }
@@ -43,7 +46,23 @@ class RecordingTray final : public TrayService {
             whileMenuOpen(m);
         }
     }
-    bool available() const override { return hostAvailable; }
+    TrayHost host() const override { return hostAvailable ? hostKind : TrayHost::None; }
+    void setHostCallback(HostCallback cb) override { hostCallback = std::move(cb); }
+
+    // The session's host changes, as the service reports it.
+    void setHost(TrayHost now) {
+        const TrayHost before = host();
+        hostAvailable = now != TrayHost::None;
+        if (hostAvailable) {
+            hostKind = now;
+        }
+        log_.add(std::string("tray: host ") + (now == TrayHost::None     ? "none"
+                                               : now == TrayHost::XEmbed ? "xembed"
+                                                                         : "sni"));
+        if (host() != before && hostCallback) {
+            hostCallback(host());
+        }
+    }
 
     // A click on the icon, as the shell reports it.
     void click(int mouseMessage) {

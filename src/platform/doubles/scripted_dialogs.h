@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -58,7 +59,12 @@ class ScriptedDialogs final : public Dialogs {
         boxes.push_back({text, caption, buttons, icon});
         log_.add("box: " + text.toStdString());
         const Box shown = boxes.back();
-        if (!openStandIn(caption, [this, &shown] { nestedLoop(shown); }) || modal_.ended()) {
+        const size_t before = withdrawn.size();
+        if (!openStandIn(
+                caption, [this, &shown] { nestedLoop(shown); }, text) ||
+            modal_.ended() ||
+            std::find(withdrawn.begin() + static_cast<std::ptrdiff_t>(before), withdrawn.end(),
+                      text) != withdrawn.end()) {
             return MsgAnswer::Cancel;
         }
         if (answers.empty()) {
@@ -67,6 +73,18 @@ class ScriptedDialogs final : public Dialogs {
         MsgAnswer a = answers.front();
         answers.pop_front();
         return a;
+    }
+    // The boxes the program took off the screen, by their text: the one up
+    // then ends its loop and answers Cancel.
+    std::vector<QString> withdrawn;
+    void withdrawMessageBox(const QString& text) override {
+        withdrawn.push_back(text);
+        log_.add("box withdrawn: " + text.toStdString());
+        for (const auto& [boxText, standIn] : shownBoxes_) {
+            if (boxText == text) {
+                standIn->done(QDialog::Rejected);
+            }
+        }
     }
     // The font the last font dialog opened on, and its size limits.
     FontSpec fontShown;
@@ -109,13 +127,16 @@ class ScriptedDialogs final : public Dialogs {
 
   private:
     // A window stands for the box or system dialog while it is up.
-    bool openStandIn(const QString& title, const std::function<void()>& whileUp) {
+    bool openStandIn(const QString& title, const std::function<void()>& whileUp,
+                     const QString& boxText = QString()) {
         QDialog standIn;
         standIn.setObjectName(QStringLiteral("box"));
         standIn.setWindowTitle(title);
         QDialog* outer = std::exchange(shownBox, &standIn);
+        shownBoxes_.emplace_back(boxText, &standIn);
         standInLoop_ = whileUp;
         const bool ran = modal_.run(standIn);
+        shownBoxes_.pop_back();
         shownBox = outer;
         return ran;
     }
@@ -138,6 +159,7 @@ class ScriptedDialogs final : public Dialogs {
     EventLog& log_;
     VirtualClock* clock_;
     std::function<void()> standInLoop_;
+    std::vector<std::pair<QString, QDialog*>> shownBoxes_;  // the boxes up, innermost last
     ModalSessions modal_;
 };
 

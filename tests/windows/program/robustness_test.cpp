@@ -134,17 +134,17 @@ TEST(BoxesAtStartUp, MissingVideoEndsTheStartWithTheBox) {
     EXPECT_TRUE(p.tray.sent.empty());
 }
 
-// The notice of a desktop without a notification area comes at the start-up
-// tick; the picture window's one-second timer may fall due while it is up.
+// The notice of a desktop without a notification area comes once the wait
+// for a late one is over; the program's timers fall due while it is up.
 TEST(BoxesAtStartUp, NoNotificationAreaNoticeWhileTheClockRuns) {
     Program p;
     p.tray.hostAvailable = false;
     // The user takes a second and a half to read it.
     p.dialogs.whileBoxShown = [&](const platform::ScriptedDialogs::Box&) { p.clock.advance(1500); };
     ASSERT_TRUE(p.start());
-    p.clock.advance(1);
+    p.clock.advance(TrayIconControl::kNoticeWaitMs + 1);
     ASSERT_EQ(p.dialogs.boxes.size(), 1u);
-    EXPECT_EQ(p.clock.elapsed(), 1501);
+    EXPECT_EQ(p.clock.elapsed(), TrayIconControl::kNoticeWaitMs + 1 + 1500);
     EXPECT_FALSE(p.fm().isVisible());
     EXPECT_TRUE(p.rest().startedOnce);
     EXPECT_EQ(p.tim(), 30 * kMinute);

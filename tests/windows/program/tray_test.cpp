@@ -1,5 +1,7 @@
 // The tray icon: its texts, the clicks on it, its menu, the blinking that
 // says a rest is due, and the notice on a desktop without a notification area.
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -464,6 +466,99 @@ INSTANTIATE_TEST_SUITE_P(
                       NoticeCase{"english", 1, false, "Take care of your eyes"},
                       NoticeCase{"no_selection", -3, false, "Take care of your eyes"},
                       NoticeCase{"host_present", 1, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A panel started with the session may come after the program: the notice
+// waits for it, counted from the start-up tick, and is told only if none came.
+TEST(NoNotificationArea, WaitsForALateTrayBeforeItIsTold) {
+    Program p;
+    p.storeBeforeStart({{"l", 1}});
+    p.tray.hostAvailable = false;
+    ASSERT_TRUE(p.start());
+    p.clock.advance(1);  // the start-up tick
+    p.clock.advance(TrayIconControl::kNoticeWaitMs - 1);
+    EXPECT_TRUE(p.dialogs.boxes.empty());
+    p.clock.advance(1);
+    ASSERT_EQ(p.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(p.dialogs.boxes[0].text, noNotificationAreaNotice(Language{1}).text);
+    // Told once: a tray that comes and goes later says nothing more.
+    p.tray.setHost(platform::TrayHost::XEmbed);
+    p.tray.setHost(platform::TrayHost::None);
+    p.clock.advance(30 * kMinute);
+    EXPECT_EQ(p.dialogs.boxes.size(), 1u);
+}
+
+struct LateTrayCase {
+    const char* name;
+    platform::TrayHost host;
+    int32_t hostAt;      // ms after the start-up tick, or -1
+    bool whileNoticeUp;  // the host comes while the notice is on the screen
+    int32_t leavesAt;    // ms after the start-up tick, or -1: it stays
+    bool told;
+};
+
+class LateTray : public ::testing::TestWithParam<LateTrayCase> {};
+
+TEST_P(LateTray, TheNoticeIsToldOnlyWithoutOneAndGoesWhenOneComes) {
+    const LateTrayCase& c = GetParam();
+    Program p;
+    p.storeBeforeStart({{"l", 0}, {"e1", 1}});
+    p.tray.hostAvailable = false;
+    const QString text = noNotificationAreaNotice(Language{0}).text;
+    bool upAfterHost = false;
+    p.dialogs.whileBoxShown = [&](const platform::ScriptedDialogs::Box&) {
+        p.clock.advance(3000);
+        if (c.whileNoticeUp) {
+            p.tray.setHost(c.host);
+            // The program's loop runs on while the box would be going.
+            upAfterHost = p.dialogs.withdrawn.empty();
+        }
+    };
+    ASSERT_TRUE(p.start());
+    p.clock.advance(1);  // the start-up tick
+    if (c.hostAt >= 0) {
+        p.clock.advance(c.hostAt);
+        p.tray.setHost(c.host);
+    }
+    if (c.leavesAt >= 0) {
+        p.clock.advance(c.leavesAt - std::max(c.hostAt, 0));
+        p.tray.setHost(platform::TrayHost::None);
+    }
+    p.clock.advance(5 * kMinute);
+    EXPECT_EQ(p.dialogs.boxes.size(), c.told ? 1u : 0u);
+    if (c.whileNoticeUp) {
+        // Withdrawn the moment the host came, by its text.
+        EXPECT_EQ(p.dialogs.withdrawn, std::vector<QString>{text});
+        EXPECT_FALSE(upAfterHost);
+        const Lines log = p.events();
+        const auto host = std::find_if(log.begin(), log.end(), [](const std::string& l) {
+            return l.find("tray: host") != std::string::npos;
+        });
+        ASSERT_NE(host, log.end());
+        ASSERT_NE(host + 1, log.end());
+        EXPECT_NE((host + 1)->find("box withdrawn"), std::string::npos) << *(host + 1);
+    } else {
+        EXPECT_TRUE(p.dialogs.withdrawn.empty());
+    }
+    // The program runs on: the icon's records are sent and the cycle counts.
+    EXPECT_TRUE(p.tray.present);
+    EXPECT_EQ(p.tim(), kMinute);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateTray,
+    ::testing::Values(
+        LateTrayCase{"xembed_during_the_wait", platform::TrayHost::XEmbed, 5000, false, -1, false},
+        LateTrayCase{"sni_during_the_wait", platform::TrayHost::StatusNotifierItem, 5000, false, -1,
+                     false},
+        LateTrayCase{"sni_just_before_the_end", platform::TrayHost::StatusNotifierItem,
+                     TrayIconControl::kNoticeWaitMs - 1, false, -1, false},
+        // A panel that restarts during the wait: one was there, so the
+        // desktop has a notification area.
+        LateTrayCase{"comes_and_goes", platform::TrayHost::XEmbed, 2000, false, 4000, false},
+        LateTrayCase{"none", platform::TrayHost::None, -1, false, -1, true},
+        LateTrayCase{"xembed_while_told", platform::TrayHost::XEmbed, -1, true, -1, true},
+        LateTrayCase{"sni_while_told", platform::TrayHost::StatusNotifierItem, -1, true, -1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Each says where the menu's commands are instead: on the program's icon in
