@@ -67,44 +67,52 @@ void TFm::buildSkins() {
 
     for (const SkinControl& c : skinControls()) {
         QWidget* parent = c.english ? Pan_eng : Pan_rus;
+        const Skin skin = c.english ? Skin::English : Skin::Russian;
         QWidget* w = nullptr;
         switch (c.kind) {
             case SkinControl::Kind::Picture:
-            case SkinControl::Kind::ClickPicture:
+                w = addSkinPicture(new QLabel(parent), c);
+                break;
             case SkinControl::Kind::InFramePicture: {
-                auto* label = c.kind == SkinControl::Kind::ClickPicture ? new ClickPicture(parent)
-                                                                        : new QLabel(parent);
-                // Skin pictures are decoded when the window is shown, and let go
-                // when it hides; the in-frame picture is kept once loaded.
-                skinPictures_.push_back(
-                    {label, c.picture, c.kind == SkinControl::Kind::InFramePicture});
-                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                w = label;
+                QLabel* frame = addSkinPicture(new QLabel(parent), c);
+                (c.english ? pic_en : Pic) = frame;
+                w = frame;
                 break;
             }
-            case SkinControl::Kind::HotSpot:
-                w = new HotSpot(parent);
+            case SkinControl::Kind::ClickPicture: {
+                auto* cross = new ClickPicture(parent);
+                closePictures_[static_cast<size_t>(skin)] = cross;
+                (c.english ? close_en : Image6) = cross;
+                w = addSkinPicture(cross, c);
                 break;
+            }
+            case SkinControl::Kind::HotSpot: {
+                auto* spot = new HotSpot(parent);
+                spots_.push_back({skin, buttonOfSpot(c.part), spot});
+                w = spot;
+                break;
+            }
             case SkinControl::Kind::VideoPanel:
                 w = new QWidget(parent);
+                (c.english ? pan_en : pan) = w;
                 break;
             case SkinControl::Kind::DescriptionBox:
                 w = app_.description().createBox(parent, c.english);
+                (c.english ? PB1_en : PB1) = w;
                 break;
         }
         w->setObjectName(QString::fromLatin1(c.name));
         w->setGeometry(c.x, c.y, c.w, c.h);
         w->setVisible(c.visible);
+        if (c.part != Part::None) {
+            parts_[static_cast<size_t>(skin)][static_cast<size_t>(c.part)] = w;
+        }
     }
-    PB1 = named(QStringLiteral("PB1"));
-    PB1_en = named(QStringLiteral("PB1_en"));
-    Pic = findChild<QLabel*>(QStringLiteral("Pic"));
-    pic_en = findChild<QLabel*>(QStringLiteral("pic_en"));
-    pan = named(QStringLiteral("pan"));
-    pan_en = named(QStringLiteral("pan_en"));
-    Image6 = findChild<QLabel*>(QStringLiteral("Image6"));
-    close_en = findChild<QLabel*>(QStringLiteral("close_en"));
-    app_.startButton().bind(*this, app_);
+    for (Skin skin : {Skin::Russian, Skin::English}) {
+        for (HotSpot* spot : hotSpots(skin, Button::Start)) {
+            app_.startButton().bind(*spot, app_);
+        }
+    }
     bindCloseButton(app_, *this);
     bindOptionsAndHelpButtons(app_, *this);
     postAssistivePresses(*this, app_.services.clock);
@@ -132,6 +140,50 @@ void TFm::buildMenu() {
     connect(zakr_for, &QAction::triggered, this, app_.guard([this] { zakr_forClick(); }));
     // Tray hosts that draw the icon's menu themselves show this one.
     app_.services.tray.setMenu(PopupMenu1);
+}
+
+QLabel* TFm::addSkinPicture(QLabel* label, const SkinControl& c) {
+    // Skin pictures are decoded when the window is shown, and let go when it
+    // hides; the in-frame picture is kept once loaded.
+    skinPictures_.push_back({label, c.picture, c.kind == SkinControl::Kind::InFramePicture});
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QWidget* TFm::part(Skin skin, Part part) const {
+    return parts_[static_cast<size_t>(skin)][static_cast<size_t>(part)];
+}
+
+std::vector<HotSpot*> TFm::hotSpots(Skin skin, Button button) const {
+    std::vector<HotSpot*> found;
+    for (const SpotHandle& h : spots_) {
+        if (h.skin == skin && h.button == button) {
+            found.push_back(h.spot);
+        }
+    }
+    return found;
+}
+
+ClickPicture* TFm::closePicture(Skin skin) const {
+    return closePictures_[static_cast<size_t>(skin)];
+}
+
+void TFm::showLook(Skin skin, Button button, PointerEvent event) {
+    const ButtonLook* look = findLook(button, event);
+    if (look == nullptr) {
+        return;
+    }
+    // Shown first: the close hot spot goes only once the cross lies under it.
+    for (Part p : look->shown) {
+        if (p != Part::None) {
+            part(skin, p)->show();
+        }
+    }
+    for (Part p : look->hidden) {
+        if (p != Part::None) {
+            part(skin, p)->hide();
+        }
+    }
 }
 
 QWidget* TFm::named(const QString& name) const {

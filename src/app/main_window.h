@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -8,12 +9,15 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "app/skin_layout.h"
 #include "platform/desktop/tray.h"
 #include "platform/time/timer.h"
 
 namespace qv {
 
 class App;
+class ClickPicture;
+class HotSpot;
 class PointerMoves;
 
 // The main window: two picture skins (Russian and English) on panels of
@@ -50,6 +54,15 @@ class TFm : public QWidget {
     // The control of the current language: Russian for 0, English otherwise.
     QWidget* control(const char* russian, const char* english) const;
     QWidget* named(const QString& name) const;
+
+    // The controls of the skins held by handle, as the layout table gives
+    // them: a part of one skin, the hot spots of one button on one skin (the
+    // word's and the arrow's for Start), the highlighted cross.
+    QWidget* part(Skin skin, Part part) const;
+    std::vector<HotSpot*> hotSpots(Skin skin, Button button) const;
+    ClickPicture* closePicture(Skin skin) const;
+    // Gives a button of a skin the look of a pointer event (see findLook).
+    void showLook(Skin skin, Button button, PointerEvent event);
     // The window's shape: nothing visible, or the skin.
     void applyEmptyShape();
     void applySkinShape();
@@ -89,8 +102,17 @@ class TFm : public QWidget {
         bool keep;
     };
     std::vector<SkinPicture> skinPictures_;
+    struct SpotHandle {
+        Skin skin;
+        Button button;
+        HotSpot* spot;
+    };
+    std::vector<SpotHandle> spots_;
+    std::array<std::array<QWidget*, kPartCount>, 2> parts_{};
+    std::array<ClickPicture*, 2> closePictures_{};
 
     void buildSkins();
+    QLabel* addSkinPicture(QLabel* label, const SkinControl& c);
     void buildMenu();
 
     App& app_;

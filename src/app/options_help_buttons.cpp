@@ -12,42 +12,9 @@
 namespace qv {
 namespace {
 
-// Pictures shown and hidden by one event, per skin; unused places are null.
-struct Look {
-    const char* shown;
-    std::array<const char*, 7> hidden;
-};
-using Looks = std::array<Look, 2>;  // Russian, English
-
-constexpr Looks kOptionsHover{{
-    {"nas_1", {"help_1", "help_2", "Image3", "Image5", "Image7", "Image8", "Image6"}},
-    {"nas_1_en",
-     {"help_1_en", "help_2_en", "st_big_1_en", "st_big_2_en", "st_sm_1_en", "st_sm_2_en",
-      "close_en"}},
-}};
-constexpr Looks kOptionsPressed{{{"nas_2", {}}, {"nas_2_en", {}}}};
-constexpr Looks kHelpHover{{
-    {"help_1", {"nas_1", "nas_2", "Image3", "Image5", "Image7", "Image8", "Image6"}},
-    {"help_1_en",
-     {"nas_1_en", "nas_2_en", "st_big_1_en", "st_big_2_en", "st_sm_1_en", "st_sm_2_en",
-      "close_en"}},
-}};
-constexpr Looks kHelpPressed{{{"help_2", {}}, {"help_2_en", {}}}};
-
-void applyLook(TFm& fm, const Look& look) {
-    for (const char* name : look.hidden) {
-        if (name != nullptr) {
-            fm.named(QString::fromLatin1(name))->hide();
-        }
-    }
-    if (look.shown != nullptr) {
-        fm.named(QString::fromLatin1(look.shown))->show();
-    }
-}
-
-// Most handlers take English for every language but Russian.
-void applyLook(App& app, const Looks& looks) {
-    applyLook(app.Fm(), looks[app.settings.language != Language::Russian ? 1 : 0]);
+// Acts on the skin of the current language.
+void showLook(App& app, Button button, PointerEvent event) {
+    app.Fm().showLook(skinOf(app.settings.language), button, event);
 }
 
 void optionsClick(App& app) {
@@ -61,39 +28,40 @@ void helpClick(App& app) {
 }  // namespace
 
 void iOptionMouseMove(App& app) {
-    applyLook(app, kOptionsHover);
+    showLook(app, Button::Options, PointerEvent::Hover);
 }
 
 void iOptionMouseDown(App& app) {
-    applyLook(app, kOptionsPressed);
+    showLook(app, Button::Options, PointerEvent::Press);
 }
 
 void help_kMouseMove(App& app) {
-    applyLook(app, kHelpHover);
+    showLook(app, Button::Help, PointerEvent::Hover);
 }
 
 void help_kMouseDown(App& app) {
-    applyLook(app, kHelpPressed);
+    showLook(app, Button::Help, PointerEvent::Press);
 }
 
 void bindOptionsAndHelpButtons(App& app, TFm& fm) {
     struct Binding {
-        const char* hotSpot;
+        Button button;
         void (*move)(App&);
         void (*down)(App&);
         void (*click)(App&);
     };
-    constexpr std::array<Binding, 4> kBindings{{
-        {"iOption", iOptionMouseMove, iOptionMouseDown, optionsClick},
-        {"nas_k_en", iOptionMouseMove, iOptionMouseDown, optionsClick},
-        {"help_k", help_kMouseMove, help_kMouseDown, helpClick},
-        {"help_k_en", help_kMouseMove, help_kMouseDown, helpClick},
+    constexpr std::array<Binding, 2> kBindings{{
+        {Button::Options, iOptionMouseMove, iOptionMouseDown, optionsClick},
+        {Button::Help, help_kMouseMove, help_kMouseDown, helpClick},
     }};
     for (const Binding& b : kBindings) {
-        auto* spot = fm.findChild<HotSpot*>(QString::fromLatin1(b.hotSpot));
-        spot->onMouseMove = app.guard([&app, f = b.move] { f(app); });
-        spot->onMouseDown = app.guard([&app, f = b.down] { f(app); });
-        spot->onClick = app.guard([&app, f = b.click] { f(app); });
+        for (Skin skin : {Skin::Russian, Skin::English}) {
+            for (HotSpot* spot : fm.hotSpots(skin, b.button)) {
+                spot->onMouseMove = app.guard([&app, f = b.move] { f(app); });
+                spot->onMouseDown = app.guard([&app, f = b.down] { f(app); });
+                spot->onClick = app.guard([&app, f = b.click] { f(app); });
+            }
+        }
     }
 }
 

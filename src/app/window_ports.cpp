@@ -33,9 +33,7 @@ void WindowPorts::blinkAfter(int32_t ms) {
 }
 
 void WindowPorts::releaseOptionsButton() {
-    TFm& fm = app_.Fm();
-    fm.control("nas_1", "nas_1_en")->hide();
-    fm.control("nas_2", "nas_2_en")->hide();
+    app_.Fm().showLook(skinOf(app_.settings.language), Button::Options, PointerEvent::Click);
 }
 
 void WindowPorts::labelOtherWindows(Language language) {
@@ -85,12 +83,12 @@ void WindowPorts::putPicture(const QPixmap& picture) {
     app_.Form1().Image1->setPixmap(picture);
 }
 
-void WindowPorts::setPictureShown(const char* name, bool shown) {
-    app_.Fm().named(QString::fromLatin1(name))->setVisible(shown);
+void WindowPorts::showStartLook(Skin skin, PointerEvent event) {
+    app_.Fm().showLook(skin, Button::Start, event);
 }
 
-void WindowPorts::hidePicture(const char* name) {
-    app_.Fm().named(QString::fromLatin1(name))->hide();
+void WindowPorts::showHelpLook(Skin skin, PointerEvent event) {
+    app_.Fm().showLook(skin, Button::Help, event);
 }
 
 void WindowPorts::refreshTrayTip() {

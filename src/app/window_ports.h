@@ -52,8 +52,8 @@ class WindowPorts final : public CycleWindows,
     void showPictureWindow() override;
     void putPicture(const QPixmap& picture) override;
 
-    void setPictureShown(const char* name, bool shown) override;
-    void hidePicture(const char* name) override;
+    void showStartLook(Skin skin, PointerEvent event) override;
+    void showHelpLook(Skin skin, PointerEvent event) override;
 
     void refreshTrayTip() override;
     void applyMenuCaptions(Language language) override;

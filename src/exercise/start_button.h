@@ -1,21 +1,21 @@
 #pragma once
 
+#include "app/skin_layout.h"
 #include "settings/settings.h"
-
-class QWidget;
 
 namespace qv {
 
 class DescriptionPanel;
 class Handlers;
+class HotSpot;
 class PictureHolders;
 
-// What the Start button needs of the main window's skins: its pictures
-// (hover and pressed looks, and those of the buttons beside it) shown and
-// hidden by control name.
+// What the Start button needs of the main window's skins: the look that a
+// pointer event gives it on one skin (which also puts the buttons beside it
+// back to normal on a hover).
 class StartButtonSkin {
   public:
-    virtual void setPictureShown(const char* name, bool shown) = 0;
+    virtual void showStartLook(Skin skin, PointerEvent event) = 0;
 
   protected:
     ~StartButtonSkin() = default;
@@ -35,9 +35,9 @@ class StartButton {
     void mouseMove();
     void mouseDown();
 
-    // Binds the four Start hot spots under the main window, each handler
-    // entered through the handlers' guard.
-    void bind(QWidget& mainWindow, Handlers& handlers);
+    // Binds one of the four Start hot spots (the word and the arrow of each
+    // skin), each handler entered through the handlers' guard.
+    void bind(HotSpot& spot, Handlers& handlers);
 
   private:
     bool reacts() const;

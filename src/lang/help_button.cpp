@@ -1,7 +1,5 @@
 #include "lang/help_button.h"
 
-#include <array>
-
 #include "platform/dialogs/dialogs.h"
 
 namespace qv {
@@ -15,11 +13,7 @@ void HelpButton::help_kClick() {
     // no language selected it opens the Russian file.
     const bool english = settings_.language == Language::English;
     helpFile_ = exeDir_ + QString::fromLatin1(english ? kEnglishHelpFile : kRussianHelpFile);
-    static constexpr std::array<std::array<const char*, 2>, 2> kPictures{
-        {{"help_1", "help_2"}, {"help_1_en", "help_2_en"}}};
-    for (const char* name : kPictures[english ? 1 : 0]) {
-        skin_.hidePicture(name);
-    }
+    skin_.showHelpLook(english ? Skin::English : Skin::Russian, PointerEvent::Click);
     dialogs_.showHelpContents(helpFile_);
 }
 

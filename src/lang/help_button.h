@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "app/skin_layout.h"
 #include "settings/settings.h"
 
 namespace qv::platform {
@@ -14,11 +15,11 @@ namespace qv {
 inline constexpr const char* kEnglishHelpFile = "QRVEE.hlp";
 inline constexpr const char* kRussianHelpFile = "QRVER.hlp";
 
-// What the help button needs of the main window's skins: its hover and
-// pressed pictures hidden, by control name.
+// What the help button needs of the main window's skins: the look that a
+// pointer event gives it on one skin.
 class HelpButtonSkin {
   public:
-    virtual void hidePicture(const char* name) = 0;
+    virtual void showHelpLook(Skin skin, PointerEvent event) = 0;
 
   protected:
     ~HelpButtonSkin() = default;
