@@ -13,7 +13,7 @@ namespace qv {
 namespace {
 
 // Acts on the skin of the current language.
-void showLook(App& app, Button button, PointerEvent event) {
+void showOnLanguageSkin(App& app, Button button, PointerEvent event) {
     app.Fm().showLook(skinOf(app.settings.language), button, event);
 }
 
@@ -28,19 +28,19 @@ void helpClick(App& app) {
 }  // namespace
 
 void iOptionMouseMove(App& app) {
-    showLook(app, Button::Options, PointerEvent::Hover);
+    showOnLanguageSkin(app, Button::Options, PointerEvent::Hover);
 }
 
 void iOptionMouseDown(App& app) {
-    showLook(app, Button::Options, PointerEvent::Press);
+    showOnLanguageSkin(app, Button::Options, PointerEvent::Press);
 }
 
 void help_kMouseMove(App& app) {
-    showLook(app, Button::Help, PointerEvent::Hover);
+    showOnLanguageSkin(app, Button::Help, PointerEvent::Hover);
 }
 
 void help_kMouseDown(App& app) {
-    showLook(app, Button::Help, PointerEvent::Press);
+    showOnLanguageSkin(app, Button::Help, PointerEvent::Press);
 }
 
 void bindOptionsAndHelpButtons(App& app, TFm& fm) {

@@ -9,6 +9,7 @@
 #include "../../unit/texts/qstring_print.h"
 #include "app/click_picture.h"
 #include "app/hot_spot.h"
+#include "app/skin_layout.h"
 #include "app/skin_shape.h"
 #include "program_fixture.h"
 #include "settings/settings_dialog.h"
@@ -118,7 +119,9 @@ void startRest(Program& p, int32_t language, int32_t startMode = 0) {
     ASSERT_TRUE(p.fm().isVisible());
 }
 
-// The controls that the looks show and hide, Russian skin then English.
+// The controls that the looks show and hide, Russian skin then English (the
+// looks themselves: kLooks in app/skin_layout.cpp, in the order of the table
+// of cases below).
 const char* const kLookControls[] = {
     "nas_1",       "nas_2",       "help_1",     "help_2",     "Image5",   "Image3",    "Image7",
     "Image8",      "Image6",      "Label4",     "nas_1_en",   "nas_2_en", "help_1_en", "help_2_en",
@@ -132,6 +135,41 @@ QStringList shown(Program& p) {
         }
     }
     return up;
+}
+
+// The looks reach the skins' controls by handle. Each handle is a control
+// of its own skin, each button has its hot spots on both skins (two for
+// Start), and the handles the looks show and hide are the controls listed
+// above: a layout row that lost its handle, or a picture added to the looks
+// but not to this list, fails here.
+TEST(PictureButtons, TheLooksHandlesAreTheListedControlsOfEachSkin) {
+    Program p;
+    ASSERT_TRUE(p.start());
+    QStringList handled;
+    for (Skin skin : {Skin::Russian, Skin::English}) {
+        QWidget* panel = skin == Skin::English ? p.fm().Pan_eng : p.fm().Pan_rus;
+        for (int i = 1; i < kPartCount; ++i) {
+            const auto part = static_cast<Part>(i);
+            QWidget* w = p.fm().part(skin, part);
+            ASSERT_NE(w, nullptr) << i;
+            EXPECT_EQ(w->parentWidget(), panel) << w->objectName().toStdString();
+            const bool spot = buttonOfSpot(part) != Button::None;
+            if (part != Part::Background && (!spot || part == Part::CloseSpot)) {
+                handled << w->objectName();
+            }
+        }
+        for (Button b : {Button::Options, Button::Help, Button::Start, Button::Close}) {
+            EXPECT_EQ(p.fm().hotSpots(skin, b).size(), b == Button::Start ? 2U : 1U);
+        }
+        EXPECT_NE(p.fm().closePicture(skin), nullptr);
+    }
+    QStringList listed;
+    for (const char* name : kLookControls) {
+        listed << QString::fromLatin1(name);
+    }
+    handled.sort();
+    listed.sort();
+    EXPECT_EQ(handled, listed);
 }
 
 void setShown(Program& p, const QStringList& names) {
