@@ -38,9 +38,9 @@ class MouseFilter : public QObject {
 }  // namespace
 
 void bindCloseButton(App& app, TFm& fm) {
-    // The hover follows the hot spot's skin, whatever the language.
     const auto close = app.guard([&fm] { fm.Image6Click(); });
     for (Skin skin : {Skin::Russian, Skin::English}) {
+        // The hover follows the hot spot's skin, whatever the language.
         for (HotSpot* spot : fm.hotSpots(skin, Button::Close)) {
             spot->onMouseMove = [&fm, skin] {
                 fm.showLook(skin, Button::Close, PointerEvent::Hover);
