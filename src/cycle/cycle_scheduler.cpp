@@ -84,26 +84,36 @@ int32_t CycleScheduler::countdownMs() const {
     return tim_->interval();
 }
 
+// The tick runs ten steps in this order. Each step asks whether a rest is on
+// the screen at its own moment rather than once for the whole tick: step 5
+// may close the rest (the last exercise of an automatic rest), and the steps
+// after it must then see the main window hidden, as the ones before saw it
+// shown.
 void CycleScheduler::TimTimer() {
     const Settings& s = settings_;
     RestState& r = rest_;
     platform::Timer& tim = *tim_;
 
+    // 1. A tick never repeats by itself: the steps below set the next countdown.
     tim.setInterval(0);
+    // 2. The end of a work interval is heard (not the end of the strict minute).
     if (!windows_.restOnScreen() && s.soundOn && r.cycleStep != CycleStep::StrictMinute) {
         sound_.play(QStringLiteral("snotify"));
     }
+    // 3. An automatic rest moves on to the next exercise by itself.
     if (windows_.restOnScreen() && s.startMode == StartMode::Automatic &&
         r.exerciseIndex != kLastExercise) {
         ++r.exerciseIndex;
         windows_.redrawDescription();
     }
+    // 4. Count: a rest's step moves on; the strict minute ends with the prompt due.
     if (windows_.restOnScreen()) {
         r.cycleStep = nextStep(r.cycleStep);
     } else if (r.cycleStep == CycleStep::StrictMinute) {
         r.cycleStep = CycleStep::PromptDue;
     }
 
+    // 5. Time the exercise of the new step, or end an automatic rest after the last.
     if (timesExercise(r.cycleStep)) {
         timeExercise(numberOf(r.cycleStep), Cue::With);
         if (r.cycleStep == CycleStep::LastExercise && s.startMode == StartMode::Automatic) {
@@ -113,21 +123,26 @@ void CycleScheduler::TimTimer() {
         windows_.closeRest();
     }
 
+    // 6. Strict mode: the prompt once its minute is over.
     if (r.cycleStep == CycleStep::PromptDue && !windows_.restOnScreen() && tim.interval() == 0 &&
         s.strictReminder) {
         windows_.showPrompt();
     }
+    // 7. Strict mode: the minute before the prompt, when nothing else counts.
     if (!windows_.restOnScreen() && tim.interval() == 0 && r.cycleStep != CycleStep::PromptDue &&
         s.strictReminder) {
         tim.setInterval(60000);
         r.cycleStep = CycleStep::StrictMinute;
     }
+    // 8. A rest on the screen, or a countdown already set: nothing more to do.
     if (windows_.restOnScreen() || tim.interval() != 0) {
         return;
     }
+    // 9. Strict mode with nothing counting: the prompt is up and Tim stays stopped.
     if (s.strictReminder) {
-        return;  // the prompt is up; Tim stays stopped
+        return;
     }
+    // 10. In the tray without strict mode: the next work interval.
     r.cycleStep = CycleStep::Start;
     armWorkInterval(Fallback::None, Timer1Follows::Yes);
 }

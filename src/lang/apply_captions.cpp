@@ -13,11 +13,8 @@ namespace qv {
 
 namespace {
 
-// RadioGroup carries no meta-object of its own, so findChild<RadioGroup*> would
-// take any group box for one: radio groups are found as group boxes and told
-// apart with dynamic_cast.
 RadioGroup* findRadioGroup(QWidget& window, const QString& name) {
-    return dynamic_cast<RadioGroup*>(window.findChild<QGroupBox*>(name));
+    return window.findChild<RadioGroup*>(name);
 }
 
 // A radio group's title is its group box title. Returns false when no control

@@ -91,10 +91,25 @@ struct Settings {
 struct RestState {
     CycleStep cycleStep = CycleStep::Start;
     int32_t exerciseIndex = kFirstExercise;  // 0..7 an exercise, kPictureStop the picture
+    // The animation's place in its segment table (exercise/animation.cpp):
+    // the row played next, 0..21. Each tick of t_face moves it on by one,
+    // unless animHold is set; an exercise's entry row and a loop's last row
+    // set it instead.
     int32_t animCue = 0;
+    // 1: the next tick of t_face clears this and keeps animCue as it is, so
+    // that the row a loop or the first exercise went back to is played
+    // before the counting goes on.
     int32_t animHold = 0;
+    // How many of the entry rows that come once per rest have been taken
+    // (exercises 3, 4 and 7, in that order): an entry row is taken only when
+    // animStage equals its place in that order, and then raises it. Set to
+    // 0 when the main window is built and by a rest from the main window's
+    // show; a rest from the reminder prompt keeps it.
     int32_t animStage = 0;
     double finalStepStartedAt = 0.0;  // time of day, fraction of a day
+    // Set once the start-up tick has run its close operation: from then on
+    // the main window's Timer1 blinks the tray icon, a show of the main window
+    // is a rest (with its pictures), and commands from a second start run.
     bool startedOnce = false;
 };
 

@@ -1,5 +1,6 @@
 #include "settings/settings_dialog.h"
 
+#include <array>
 #include <optional>
 
 #include <QKeyEvent>
@@ -48,6 +49,16 @@ const MessageText& faultMessage(FieldFault fault, bool interval) {
     return interval ? kIntervalAboveLimit : kDurationAboveLimit;
 }
 
+// The texts of Edit1 .. Edit9 for `s`: the interval, then the exercises.
+std::array<QString, kFieldCount> fieldTexts(const Settings& s) {
+    std::array<QString, kFieldCount> texts;
+    texts[0] = QString::number(s.intervalMinutes);
+    for (size_t i = 1; i < texts.size(); ++i) {
+        texts[i] = QString::number(s.exerciseSeconds[i - 1]);
+    }
+    return texts;
+}
+
 }  // namespace
 
 TFm2::TFm2(const Parts& parts)
@@ -92,9 +103,8 @@ void TFm2::build() {
         durationLabels[i] = label;
     }
     // What the fields hold when they are made, until the values are shown.
-    accepted_ = {QStringLiteral("1"), QStringLiteral("5"),  QStringLiteral("5"),
-                 QStringLiteral("5"), QStringLiteral("30"), QStringLiteral("30"),
-                 QStringLiteral("5"), QStringLiteral("5"),  QStringLiteral("5")};
+    // The defaults of the settings record are the one source of these texts.
+    accepted_ = fieldTexts(Settings{});
     Sound = new QCheckBox(Panel1);
     named(Sound, QStringLiteral("Sound"), 9, 178, 272, 17);
     Rem = new QCheckBox(Panel1);
@@ -212,9 +222,9 @@ void TFm2::setFieldText(int index, const QString& text) {
 
 void TFm2::showValues() {
     const Settings& s = parts_.settings;
-    setFieldText(0, QString::number(s.intervalMinutes));
-    for (int i = 1; i < kFieldCount; ++i) {
-        setFieldText(i, QString::number(s.exerciseSeconds[static_cast<size_t>(i - 1)]));
+    const std::array<QString, kFieldCount> texts = fieldTexts(s);
+    for (int i = 0; i < kFieldCount; ++i) {
+        setFieldText(i, texts[static_cast<size_t>(i)]);
     }
     Sound->setChecked(s.soundOn);
     Rem->setChecked(s.strictReminder);

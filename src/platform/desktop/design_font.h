@@ -16,7 +16,9 @@ QFont designFont(const QString& face, int pixelSize);
 // Gives the window the design font. When the window is first shown, a face
 // that came in wider than the design's metrics (the desktop's sans face,
 // where no stand-in is installed) is narrowed to them, so that it fits the
-// controls as the design face does.
+// controls as the design face does. A window test measures every text
+// against its control with the installed faces and again with the desktop's
+// sans face alone (tests/windows/texts/text_fit_test.cpp).
 void useDesignFont(QWidget& window, const QString& face, int pixelSize, bool bold = false);
 
 // Narrows the window's face now rather than at its first showing, for a

@@ -4,7 +4,9 @@ namespace qv::platform {
 
 // The program's memory after a rest. The rest's pictures, video frames and
 // laid-out text leave free space inside the heap that the allocator keeps
-// for later; waiting in the tray all day, the program hands it back.
+// for later; waiting in the tray all day, the program hands it back. Pages
+// of files the rest mapped in (decoders, fonts) are clean: the system takes
+// them back whenever it needs the room, so they are left be.
 class Footprint {
   public:
     virtual ~Footprint() = default;

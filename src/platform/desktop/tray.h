@@ -24,12 +24,11 @@ constexpr int kMouseMove = 512;
 constexpr int kLeftButtonUp = 514;
 constexpr int kRightButtonUp = 517;
 
-// The record sent with every tray message.
+// The record sent with every tray message. The program has one icon, so the
+// service needs no icon id, record size or valid-field flags: icon and tip
+// are what a Modify carries, and empty otherwise.
 struct TrayRecord {
-    uint32_t size = 88;
-    uint32_t id = 1006;
-    uint32_t flags = 7;
-    uint32_t callbackMessage = 32868;
+    uint32_t callbackMessage = 32868;  // the message clicks come back with
     TrayIcon icon = TrayIcon::None;
     QString tip;  // at most 63 characters
 };

@@ -12,7 +12,9 @@ namespace {
 // 100 ms: a 30-minute work interval could be heard a tenth of a second late.
 // A long countdown is therefore waited in two parts, the last short stretch
 // on its own, whose allowance is a fraction of a millisecond. Nothing of the
-// program runs at the end of the first part.
+// program runs at the end of the first part. What is left at the due moment
+// is the program's own: the first cue connects the sound client and the
+// first prompt makes its window then, which costs milliseconds.
 constexpr int64_t kSplitAfterMs = 1000;
 constexpr int64_t kLastStretchMs = 200;
 

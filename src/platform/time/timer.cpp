@@ -306,6 +306,10 @@ void Clock::catchUp() {
         }
         // Whole periods, leaving the last one or two to be replayed tick by
         // tick, so that the ticks next to the event keep their order with it.
+        // The state, the device's frame and everything after the catch-up are
+        // the live run's; the plays of the skipped periods never reach the
+        // device, which nobody saw. A state that says no (a closed device,
+        // whose every play is an error shown to the user) stops the skipping.
         const int64_t periods = (limit.due - replayMs_) / period - 1;
         if (periods > 0) {
             shiftHeld(periods * period);

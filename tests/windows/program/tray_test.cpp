@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextsCase{"out_of_range", 5, "Start", "Tuning", "Close", "The rest for the eyes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Every record carries the fixed fields; only Modify carries icon and tip,
-// and no tip is longer than the record's 63 characters.
+// Every record carries the callback message; only Modify carries icon and
+// tip, and no tip is longer than the record's 63 characters.
 TEST(TrayRecord, FieldsByMessageAndTheTipWithinItsLimit) {
     Program p;
     p.storeBeforeStart({{"l", 0}});
@@ -75,9 +75,6 @@ TEST(TrayRecord, FieldsByMessageAndTheTipWithinItsLimit) {
     p.fm().zakr_for->trigger();
     ASSERT_GE(p.tray.sent.size(), 6u);
     for (const auto& s : p.tray.sent) {
-        EXPECT_EQ(s.record.size, 88u);
-        EXPECT_EQ(s.record.id, 1006u);
-        EXPECT_EQ(s.record.flags, 7u);
         EXPECT_EQ(s.record.callbackMessage, 32868u);
         if (s.message == TrayMessage::Modify) {
             EXPECT_NE(s.record.icon, TrayIcon::None);
