@@ -48,8 +48,7 @@ const std::optional<Xcb>& libraryCalls() {
 }  // namespace
 
 xcb_atom_t Xcb::atom(std::string_view name) const {
-    const auto cookie =
-        internAtom(connection, 0, static_cast<uint16_t>(name.size()), name.data());
+    const auto cookie = internAtom(connection, 0, static_cast<uint16_t>(name.size()), name.data());
     xcb_intern_atom_reply_t* reply = internAtomReply(connection, cookie, nullptr);
     if (reply == nullptr) {
         return XCB_ATOM_NONE;
