@@ -34,9 +34,9 @@ struct Xcb {
 
 // Qt's X connection and the calls, while the program runs on Qt's xcb
 // platform; none on any other, nor where the library lacks one of the calls.
-// The offscreen platform answers for X11 too, but on a display connection
-// that it opens of its own for the question (to whatever DISPLAY names, where
-// none of the program's windows are): it is never asked.
+// The offscreen platform answers for X11 too, but with no connection, and
+// with a display that it opens of its own for the question (where none of
+// the program's windows are): it is never asked.
 std::optional<Xcb> qtXcb();
 
 }  // namespace qv::platform

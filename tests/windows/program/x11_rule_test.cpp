@@ -1,7 +1,7 @@
 // The X server is asked on Qt's xcb platform alone. The offscreen platform,
-// which the window tests run on, answers for X11 too, but through a display
-// connection of its own to whatever DISPLAY names (or to none): neither the
-// tray's host watch nor the window frames may take that for the program's.
+// which the window tests run on, answers for X11 too, but with no
+// connection (and a display of its own): neither the tray's host watch nor
+// the window frames may take that for the program's.
 
 #include <gtest/gtest.h>
 
