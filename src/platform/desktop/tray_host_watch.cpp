@@ -10,63 +10,11 @@
 
 #include <optional>
 
-#include <dlfcn.h>
-#include <xcb/xcb.h>
+#include "platform/x11/qt_xcb.h"
 
 namespace qv::platform {
 
 namespace {
-
-// The X11 platform plugin has loaded the X client library; the tray asks
-// the server through it, on the plugin's connection, and does not link it
-// itself.
-struct Xcb {
-    decltype(&xcb_get_setup) getSetup = nullptr;
-    decltype(&xcb_setup_roots_iterator) rootsIterator = nullptr;
-    decltype(&xcb_intern_atom) internAtom = nullptr;
-    decltype(&xcb_intern_atom_reply) internAtomReply = nullptr;
-    decltype(&xcb_get_window_attributes) getWindowAttributes = nullptr;
-    decltype(&xcb_get_window_attributes_reply) getWindowAttributesReply = nullptr;
-    decltype(&xcb_change_window_attributes) changeWindowAttributes = nullptr;
-    decltype(&xcb_get_selection_owner) getSelectionOwner = nullptr;
-    decltype(&xcb_get_selection_owner_reply) getSelectionOwnerReply = nullptr;
-    decltype(&xcb_grab_server) grabServer = nullptr;
-    decltype(&xcb_ungrab_server) ungrabServer = nullptr;
-    decltype(&xcb_flush) flush = nullptr;
-};
-
-template <typename F>
-bool resolve(void* library, const char* name, F& to) {
-    to = reinterpret_cast<F>(dlsym(library, name));
-    return to != nullptr;
-}
-
-// The library's calls, or null when it is not loaded.
-const Xcb* xcbCalls() {
-    static const std::optional<Xcb> calls = []() -> std::optional<Xcb> {
-        void* library = dlopen("libxcb.so.1", RTLD_NOW | RTLD_NOLOAD);
-        if (library == nullptr) {
-            return std::nullopt;
-        }
-        Xcb x;
-        const bool all =
-            resolve(library, "xcb_get_setup", x.getSetup) &&
-            resolve(library, "xcb_setup_roots_iterator", x.rootsIterator) &&
-            resolve(library, "xcb_intern_atom", x.internAtom) &&
-            resolve(library, "xcb_intern_atom_reply", x.internAtomReply) &&
-            resolve(library, "xcb_get_window_attributes", x.getWindowAttributes) &&
-            resolve(library, "xcb_get_window_attributes_reply", x.getWindowAttributesReply) &&
-            resolve(library, "xcb_change_window_attributes", x.changeWindowAttributes) &&
-            resolve(library, "xcb_get_selection_owner", x.getSelectionOwner) &&
-            resolve(library, "xcb_get_selection_owner_reply", x.getSelectionOwnerReply) &&
-            resolve(library, "xcb_grab_server", x.grabServer) &&
-            resolve(library, "xcb_ungrab_server", x.ungrabServer) &&
-            resolve(library, "xcb_flush", x.flush);
-        // The handle stays open: the plugin holds the library for the run.
-        return all ? std::optional<Xcb>(x) : std::nullopt;
-    }();
-    return calls ? &*calls : nullptr;
-}
 
 const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
@@ -115,28 +63,18 @@ TrayHostWatch::TrayHostWatch(std::function<void()> changed) : changed_(std::move
         }
         statusNotifierHost_ = hostAnswer(bus.call(hostQuestion(), QDBus::Block, kAskTimeoutMs));
     }
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    const Xcb* xcb = xcbCalls();
-    if (x11 != nullptr && xcb != nullptr) {
-        xcb_connection_t* c = x11->connection();
-        x11_ = c;
+    // Asked on Qt's xcb platform alone, on its connection (see qtXcb).
+    if (const std::optional<Xcb> xcb = qtXcb()) {
+        xcb_connection_t* c = xcb->connection;
+        x11_ = true;
         // A tray that takes the selection says so to every client with a
         // MANAGER message on the root window; one that ends destroys the
         // window that owned it. Both arrive as X events among Qt's.
         const xcb_screen_t* screen = xcb->rootsIterator(xcb->getSetup(c)).data;
         root_ = screen->root;
-        const QByteArray tray = "_NET_SYSTEM_TRAY_S0";
-        auto trayCookie = xcb->internAtom(c, 0, tray.size(), tray.constData());
-        auto managerCookie = xcb->internAtom(c, 0, 7, "MANAGER");
         auto attributesCookie = xcb->getWindowAttributes(c, root_);
-        if (auto* r = xcb->internAtomReply(c, trayCookie, nullptr)) {
-            trayAtom_ = r->atom;
-            free(r);
-        }
-        if (auto* r = xcb->internAtomReply(c, managerCookie, nullptr)) {
-            managerAtom_ = r->atom;
-            free(r);
-        }
+        trayAtom_ = xcb->atom("_NET_SYSTEM_TRAY_S0");
+        managerAtom_ = xcb->atom("MANAGER");
         // The root window's events are Qt's too: its mask is kept, with the
         // structure's events added.
         if (auto* r = xcb->getWindowAttributesReply(c, attributesCookie, nullptr)) {
@@ -150,18 +88,18 @@ TrayHostWatch::TrayHostWatch(std::function<void()> changed) : changed_(std::move
 }
 
 TrayHostWatch::~TrayHostWatch() {
-    if (x11_ != nullptr && QCoreApplication::instance() != nullptr) {
+    if (x11_ && QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->removeNativeEventFilter(this);
     }
 }
 
 bool TrayHostWatch::xembedTrayNow() {
-    auto* c = static_cast<xcb_connection_t*>(x11_);
-    const Xcb* xcb = xcbCalls();
+    const std::optional<Xcb> xcb = qtXcb();
     owner_ = 0;
-    if (trayAtom_ == 0) {
+    if (!xcb || trayAtom_ == 0) {
         return false;
     }
+    xcb_connection_t* c = xcb->connection;
     // Grabbed, so that the owner cannot go between the question and the
     // mask on its window, which would leave its end unseen.
     xcb->grabServer(c);

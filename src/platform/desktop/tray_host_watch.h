@@ -49,9 +49,10 @@ class TrayHostWatch final : public QObject, public QAbstractNativeEventFilter {
     std::function<void()> changed_;
     bool statusNotifierHost_ = false;
     bool xembedTray_ = false;
-    // On X11: the connection, the selection, the MANAGER message's type and
-    // the window of the selection's owner (0: none).
-    void* x11_ = nullptr;
+    // On X11: whether the X events are watched, the selection, the MANAGER
+    // message's type, the root window and the window of the selection's owner
+    // (0: none).
+    bool x11_ = false;
     uint32_t trayAtom_ = 0;
     uint32_t managerAtom_ = 0;
     uint32_t root_ = 0;

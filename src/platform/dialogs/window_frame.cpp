@@ -3,12 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
-#include <dlfcn.h>
-
-#include <QtGui/qguiapplication_platform.h>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -16,7 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <xcb/xcb.h>
+#include "platform/x11/qt_xcb.h"
 
 namespace qv::platform {
 namespace {
@@ -31,69 +27,10 @@ constexpr uint32_t kDecorBorder = 1U << 1;
 constexpr uint32_t kDecorTitle = 1U << 3;
 constexpr uint32_t kDecorMenu = 1U << 4;
 
-// The X calls used here, taken from the X library that Qt's xcb platform
-// has loaded: the program links none of its own (the library's package
-// gives its functions no version to depend on).
-struct Xcb {
-    xcb_connection_t* connection = nullptr;
-    decltype(&xcb_intern_atom) internAtom = nullptr;
-    decltype(&xcb_intern_atom_reply) internAtomReply = nullptr;
-    decltype(&xcb_change_property) changeProperty = nullptr;
-    decltype(&xcb_flush) flush = nullptr;
-    decltype(&xcb_get_selection_owner) getSelectionOwner = nullptr;
-    decltype(&xcb_get_selection_owner_reply) getSelectionOwnerReply = nullptr;
-
-    xcb_atom_t atom(const char* name) const {
-        const auto cookie =
-            internAtom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-        xcb_intern_atom_reply_t* reply = internAtomReply(connection, cookie, nullptr);
-        if (reply == nullptr) {
-            return XCB_ATOM_NONE;
-        }
-        const xcb_atom_t atom = reply->atom;
-        std::free(reply);
-        return atom;
-    }
-};
-
-template <typename F>
-bool resolve(void* library, const char* name, F& fn) {
-    fn = reinterpret_cast<F>(dlsym(library, name));
-    return fn != nullptr;
-}
-
-std::optional<Xcb> x11() {
-    // Asked of no other platform: the offscreen one answers for X11 too, and
-    // opens a display connection of its own to do so.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return std::nullopt;
-    }
-    auto* native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    Xcb xcb;
-    xcb.connection = native != nullptr ? native->connection() : nullptr;
-    if (xcb.connection == nullptr) {
-        return std::nullopt;
-    }
-    // Loaded already: this takes one more reference, given back at once.
-    void* library = dlopen("libxcb.so.1", RTLD_NOW | RTLD_NOLOAD);
-    if (library == nullptr) {
-        return std::nullopt;
-    }
-    const bool found =
-        resolve(library, "xcb_intern_atom", xcb.internAtom) &&
-        resolve(library, "xcb_intern_atom_reply", xcb.internAtomReply) &&
-        resolve(library, "xcb_change_property", xcb.changeProperty) &&
-        resolve(library, "xcb_flush", xcb.flush) &&
-        resolve(library, "xcb_get_selection_owner", xcb.getSelectionOwner) &&
-        resolve(library, "xcb_get_selection_owner_reply", xcb.getSelectionOwnerReply);
-    dlclose(library);
-    return found ? std::optional<Xcb>(xcb) : std::nullopt;
-}
-
 // Qt's xcb platform writes only the functions (and leaves out the close
 // box), so a window manager that reads the decorations draws them all.
 void writeMotifHints(QWidget& window, TitleButtons buttons) {
-    const std::optional<Xcb> xcb = x11();
+    const std::optional<Xcb> xcb = qtXcb();
     QWindow* handle = window.windowHandle();
     if (!xcb || handle == nullptr || handle->winId() == 0) {
         return;
@@ -213,7 +150,7 @@ void renewFrameHints(QWidget& window) {
 }
 
 bool compositingManagerRuns() {
-    const std::optional<Xcb> xcb = x11();
+    const std::optional<Xcb> xcb = qtXcb();
     if (!xcb) {
         return false;
     }
