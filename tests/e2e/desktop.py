@@ -57,6 +57,7 @@ class Desktop:
         os.makedirs(self.env["HOME"])
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
         self.panel = None
+        self.state_listener = None
 
     # -- life cycle ------------------------------------------------------
 
@@ -220,6 +221,14 @@ class Desktop:
     # -- the program -----------------------------------------------------
 
     def start_program(self, exe, config_home):
+        # The program sends an accessibility event only while someone listens
+        # for it, which it learns from the registry: asked as it starts, then
+        # told of changes, late on a busy machine. A listener for every state
+        # change, there before the program, has it send the menus' showing from
+        # the start, whenever open_menu's own listener comes.
+        if self.state_listener is None:
+            self.state_listener = Atspi.EventListener.new(lambda event: None)
+            self.state_listener.register("object:state-changed")
         env = dict(self.env)
         env["XDG_CONFIG_HOME"] = config_home
         env["QT_QPA_PLATFORM"] = "xcb"

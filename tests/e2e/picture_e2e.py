@@ -107,6 +107,14 @@ def choose_file(s, path):
 OPEN_TITLE = "Выбор картинки для упражнения 7"
 
 
+def wait_for_focus(s, window):
+    """The keys typed next go to the window that has the focus: waits until the
+    window manager has given it to this one (a fixed pause is outrun by a busy
+    machine)."""
+    wait_until("the window to have the focus",
+               lambda: s.d.run("xdotool", "getactivewindow").stdout.strip() == str(window))
+
+
 def open_picture_chooser(s, icon):
     """Tuning from the tray menu, the settings dialog's picture button, then the
     picture dialog's choice button: returns the settings dialog and its place, the
@@ -121,7 +129,7 @@ def open_picture_chooser(s, icon):
     s.d.click(xp + 12 + 126, yp + 8 + 12)
     dialog = wait_until("the open-picture dialog",
                         lambda: s.d.search("--onlyvisible", "--name", "^" + OPEN_TITLE + "$"))[0]
-    time.sleep(1.0)
+    wait_for_focus(s, dialog)
     return fm2, (x2, y2), fm_pic, (xp, yp), dialog
 
 
@@ -145,7 +153,7 @@ def picture_dialog_over_settings(s):
     s.d.click(xp + 12 + 126, yp + 8 + 12)
     dialog = wait_until("the open-picture dialog again",
                         lambda: s.d.search("--onlyvisible", "--name", "^" + OPEN_TITLE + "$"))[0]
-    time.sleep(1.0)
+    wait_for_focus(s, dialog)
     choose_file(s, broken)
     time.sleep(0.5)
     s.d.key("Return")

@@ -123,6 +123,11 @@ class PromptSession(Session):
 
         def alt_f4():
             self.d.run("xdotool", "windowactivate", "--sync", str(window))
+            # Sent before the window manager gives the prompt the focus, the
+            # key would go elsewhere and prove nothing.
+            wait_until("the prompt to have the focus",
+                       lambda: self.d.run("xdotool", "getactivewindow").stdout.strip() ==
+                       str(window))
             self.d.key("alt+F4")
 
         for what, request in (
