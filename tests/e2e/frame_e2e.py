@@ -15,9 +15,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Scenario, main, wait_until  # noqa: E402
-from prompt_e2e import ENGLISH, PromptSession  # noqa: E402
-from settings_e2e import CANCEL, EDIT1, NOT_A_DIGIT, OK, Tuning, box_texts  # noqa: E402
-from tray_e2e import check  # noqa: E402
+from dialogs import CANCEL, EDIT1, NOT_A_DIGIT, OK, Tuning, box_texts  # noqa: E402
+from session import ENGLISH, PromptSession, check  # noqa: E402
 
 # The hints' bits as the Motif window manager defined them.
 HINT_FUNCTIONS, HINT_DECORATIONS = 1, 2

@@ -16,7 +16,7 @@ from gi.repository import Atspi  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Desktop, Failure, Scenario, main, wait_until  # noqa: E402
-from tray_e2e import RUSSIAN_MENU, Session, check  # noqa: E402
+from session import RUSSIAN_MENU, Session, check  # noqa: E402
 
 
 def find(node, role, name, depth=0):

@@ -13,11 +13,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Scenario, main, wait_until  # noqa: E402
-from prompt_e2e import ENGLISH, PromptSession  # noqa: E402
-from settings_e2e import EDIT1, OK  # noqa: E402
+from dialogs import EDIT1, OK  # noqa: E402
 from gi.repository import Gio, GLib  # noqa: E402
+from session import ENGLISH, PromptSession, Session, check  # noqa: E402
 from sni_host import MENU, StatusNotifierHost  # noqa: E402
-from tray_e2e import Session, check  # noqa: E402
 
 # The middle of the rest window's close button, in its client area.
 REST_CLOSE = (714 + 8, 114 + 10)

@@ -14,8 +14,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Scenario, main, wait_until  # noqa: E402
 from notification_server import NotificationServer  # noqa: E402
-from single_instance_e2e import Copies, ended_with  # noqa: E402
-from tray_e2e import check  # noqa: E402
+from session import Copies, check, ended_with  # noqa: E402
 
 import gi  # noqa: E402
 

@@ -11,7 +11,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Desktop, Failure, Scenario, main, wait_until  # noqa: E402
-from tray_e2e import Session, check  # noqa: E402
+from dialogs import OPEN_TITLE, open_picture_chooser, wait_for_focus  # noqa: E402
+from session import Session, check  # noqa: E402
 
 # The English skin's Start word and arrow, on its panel at the window's origin.
 START_WORD = (489 + 28, 191 + 10)
@@ -81,13 +82,6 @@ def in_frame_picture(s):
     check(s.d.mapped(w), "the main window closed")
 
 
-def window_sized(s, icon, width, height):
-    for w in s.d.search("--onlyvisible", "--classname", "^quorvalent$"):
-        if w != icon[0] and s.d.geometry(w)[2:] == (width, height):
-            return w
-    return None
-
-
 def write_picture(s, name, size, colour):
     path = os.path.join(s.d.work, name)
     s.d.run("convert", "-size", f"{size[0]}x{size[1]}", f"gradient:{colour}-white", path)
@@ -102,35 +96,6 @@ def choose_file(s, path):
     s.d.key("Return")
     time.sleep(0.5)
     s.d.run("xdotool", "type", "--delay", "5", os.path.basename(path))
-
-
-OPEN_TITLE = "Выбор картинки для упражнения 7"
-
-
-def wait_for_focus(s, window):
-    """The keys typed next go to the window that has the focus: waits until the
-    window manager has given it to this one (a fixed pause is outrun by a busy
-    machine)."""
-    wait_until("the window to have the focus",
-               lambda: s.d.run("xdotool", "getactivewindow").stdout.strip() == str(window))
-
-
-def open_picture_chooser(s, icon):
-    """Tuning from the tray menu, the settings dialog's picture button, then the
-    picture dialog's choice button: returns the settings dialog and its place, the
-    picture dialog and its place, and the open-picture dialog, ready for a name."""
-    menu = s.menu(icon)
-    s.d.choose(menu, "Tuning")
-    fm2 = wait_until("the settings dialog", lambda: window_sized(s, icon, 333, 383))
-    x2, y2, _, _ = s.d.geometry(fm2)
-    s.d.click(x2 + 16 + 64, y2 + 312 + 12)
-    fm_pic = wait_until("the picture dialog", lambda: window_sized(s, icon, 281, 155))
-    xp, yp, _, _ = s.d.geometry(fm_pic)
-    s.d.click(xp + 12 + 126, yp + 8 + 12)
-    dialog = wait_until("the open-picture dialog",
-                        lambda: s.d.search("--onlyvisible", "--name", "^" + OPEN_TITLE + "$"))[0]
-    wait_for_focus(s, dialog)
-    return fm2, (x2, y2), fm_pic, (xp, yp), dialog
 
 
 def picture_dialog_over_settings(s):

@@ -16,7 +16,7 @@ from gi.repository import GLib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Desktop, Failure, Scenario, main, wait_until  # noqa: E402
-from tray_e2e import Session, check  # noqa: E402
+from session import Session, check  # noqa: E402
 
 GARBAGE = b"\x00\x17 not a settings file \xff\xfe\x01"
 

@@ -10,45 +10,15 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, Failure, Scenario, main, wait_until  # noqa: E402
-from tray_e2e import Session, check  # noqa: E402
-
-NOT_A_DIGIT = "Введенный символ не является числом."
-
-# Places in the dialog's client area (the dialog's panel lies at 8, 8).
-EDIT1 = (8 + 105 + 50, 8 + 9 + 10)
-OK = (240 + 37, 344 + 12)
-CANCEL = (240 + 37, 312 + 12)
-
-
-class Tuning:
-    """The settings dialog on the screen."""
-
-    def __init__(self, session, title):
-        self.s = session
-        self.d = session.d
-        found = wait_until(f"the settings dialog {title!r}",
-                           lambda: self.d.search("--onlyvisible", "--name", f"^{title}$"))
-        self.window = found[0]
-        x, y, w, h = self.d.geometry(self.window)
-        check((w, h) == (333, 383), f"the dialog's client area is {w} x {h}")
-        self.origin = (x, y)
-
-    def click(self, place):
-        self.d.click(self.origin[0] + place[0], self.origin[1] + place[1])
+from desktop import Failure, Scenario, main, wait_until  # noqa: E402
+from dialogs import CANCEL, EDIT1, NOT_A_DIGIT, OK, Tuning, box_texts  # noqa: E402
+from session import Session, check  # noqa: E402
 
 
 def open_tuning(s, icon, item, title):
     menu = s.menu(icon)
     s.d.choose(menu, item)
     return Tuning(s, title)
-
-
-def box_texts():
-    app = Desktop.application()
-    if app is None:
-        return []
-    return [name for role, name in Desktop.texts(app) if name]
 
 
 def stored_interval(s):

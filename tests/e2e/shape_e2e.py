@@ -16,7 +16,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Atspi, Desktop, Failure, Scenario, main, wait_until  # noqa: E402
-from tray_e2e import Session, check  # noqa: E402
+from session import Session, check  # noqa: E402
 
 # Window points (origin at the corner of the 4 + 19 pixel frame that the
 # client area sits under) inside the shape, where the skin shows its bare

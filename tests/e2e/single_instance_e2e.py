@@ -6,44 +6,12 @@ Each scenario starts a desktop of its own (with its own session bus) and ends it
 """
 
 import os
-import re
 import signal
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Failure, Scenario, main, wait_until  # noqa: E402
-from tray_e2e import Session, check  # noqa: E402
-
-
-class Copies(Session):
-    """The first copy as tray_e2e starts it, and further starts beside it."""
-
-    def again(self, config=None, name="again", args=()):
-        """Starts the program once more; its output goes to a log of its own."""
-        env = dict(self.d.env)
-        env["XDG_CONFIG_HOME"] = config or self.config
-        env["QT_QPA_PLATFORM"] = "xcb"
-        log = os.path.join(self.d.work, name + ".log")
-        p = subprocess.Popen([self.exe, *args], env=env, stdin=subprocess.DEVNULL,
-                             stdout=subprocess.DEVNULL, stderr=open(log, "w"))
-        self.d.procs.append((name, p))
-        p.log = log
-        return p
-
-    def icons(self):
-        """The program's icons docked in the tray host."""
-        tree = self.d.run("xwininfo", "-id", str(self.d.panel), "-tree").stdout
-        return re.findall(r'(0x[0-9a-f]+) "[^"]*": \("quorvalent" "Quorvalent"\)', tree)
-
-    def tuning(self, pid):
-        """The settings dialog of one copy, on the screen."""
-        return self.d.search("--all", "--onlyvisible", "--pid", str(pid), "--name", "^Tuning$")
-
-
-def ended_with(p, timeout=10.0):
-    wait_until(f"the start (pid {p.pid}) to end", lambda: p.poll() is not None, timeout)
-    return p.returncode
+from session import Copies, check, ended_with  # noqa: E402
 
 
 def second_start_hands_over(s):

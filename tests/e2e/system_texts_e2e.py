@@ -13,9 +13,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Desktop, Scenario, main, wait_until  # noqa: E402
-from picture_e2e import OPEN_TITLE, open_picture_chooser  # noqa: E402
-from prompt_e2e import RUSSIAN, PromptSession  # noqa: E402
-from tray_e2e import check  # noqa: E402
+from dialogs import OPEN_TITLE, open_picture_chooser  # noqa: E402
+from session import RUSSIAN, PromptSession, check  # noqa: E402
 
 # Qt's English texts of the open-picture dialog, none of which may show.
 ENGLISH_FILE_DIALOG = ("Look in:", "File name:", "Files of type:", "Open", "Cancel")

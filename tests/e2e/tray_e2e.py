@@ -11,25 +11,16 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, Failure, Scenario, main, wait_until  # noqa: E402
+from desktop import Desktop, Scenario, main, wait_until  # noqa: E402
 from gi.repository import Atspi  # noqa: E402
+from session import ENGLISH_MENU, RUSSIAN_MENU, Session, check  # noqa: E402
 from sni_host import StatusNotifierHost  # noqa: E402
-
-ENGLISH_MENU = [("menu item", "Start"), ("menu item", "Tuning"), ("separator", "-"),
-                ("menu item", "Close")]
-RUSSIAN_MENU = [("menu item", "Запустить"), ("menu item", "Настройки..."), ("separator", "-"),
-                ("menu item", "Выгрузить")]
 
 
 # How long the program waits for a late notification area before it says
 # that there is none (TrayIconControl::kNoticeWaitMs), with a margin.
 NOTICE_WAIT = 10.0
 PANEL_LATE = 5.0
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def notice_texts():
@@ -74,96 +65,6 @@ def xembed_menu_works(s, icon):
     check(s.d.items(menu) == ENGLISH_MENU, f"the menu reads {s.d.items(menu)}")
     s.d.key("Escape")
     wait_until("the menu to close", lambda: not Desktop.showing(menu))
-
-
-class Session:
-    """One desktop, a private configuration directory and the program."""
-
-    def __init__(self, exe, desktop):
-        self.exe = exe
-        self.d = desktop
-        self.config = os.path.join(desktop.work, "config")
-        self.hive = os.path.join(self.config, "Quorvalent", "hive.reg")
-        self.proc = None
-
-    def start(self):
-        self.proc = self.d.start_program(self.exe, self.config)
-        if self.d.tray_host:
-            return self.icon()
-        return None
-
-    def icon(self):
-        def drawn():
-            # Docked, laid out by the host and painted: teal where the panel was grey.
-            icon = self.d.docked_icon()
-            return icon if icon and self.icon_colours(icon)[0] > 20 else None
-
-        icon = wait_until("the icon drawn in the tray", drawn)
-        self.docked = time.monotonic()
-        return icon
-
-    def icon_colours(self, icon):
-        """Teal and yellow pixels in the icon's window."""
-        _, x, y, w, h = icon
-        teal = yellow = 0
-        for row in self.d.pixels(x, y, w, h):
-            for p in row:
-                if p is None:
-                    continue
-                r, g, b = p
-                if g > 100 and b > 100 and r < 80:
-                    teal += 1
-                elif r > 180 and g > 150 and b < 100:
-                    yellow += 1
-        return teal, yellow
-
-    def past_start_up(self):
-        # About a second after start the picture window's timer runs the close
-        # operation once more, which would hide a rest started before it.
-        # It was armed before the icon was put in place.
-        wait_until("the start-up's second close operation",
-                   lambda: time.monotonic() - self.docked > 2.0)
-
-    def main_window(self, icon):
-        """The main window while it is shown, else None."""
-        for w in self.d.search("--onlyvisible", "--classname", "^quorvalent$"):
-            if w != icon[0] and self.d.geometry(w)[2] == 785:
-                return w
-        return None
-
-    def start_rest(self, icon, item=None):
-        """A rest started from the tray menu (its first item unless named) after
-        the start-up: the main window and its place, once the skin is drawn."""
-        self.past_start_up()
-        menu = self.menu(icon)
-        self.d.choose(menu, item or self.d.items(menu)[0][1])
-        w = wait_until("the main window", lambda: self.main_window(icon))
-        x, y, _, _ = self.d.geometry(w)
-
-        # The description box, low on its left, is no longer the empty black root.
-        def lit():
-            px = self.d.pixels(x + 200, y + 300, 40, 40)
-            return sum(1 for row in px for p in row if p and sum(p) > 60) > 400
-
-        wait_until("the skin drawn", lit)
-        return w, x, y
-
-    def menu(self, icon):
-        _, x, y, w, h = icon
-        return self.d.open_menu(x + w // 2, y + h // 2)
-
-    def hive_bytes(self):
-        with open(self.hive, "rb") as f:
-            return f.read()
-
-    def ended(self, timeout=10.0):
-        wait_until("the program to end", lambda: self.proc.poll() is not None, timeout)
-        return self.proc.returncode
-
-    def close_from_menu(self, icon):
-        menu = self.menu(icon)
-        self.d.choose(menu, self.d.items(menu)[-1][1])
-        check(self.ended() == 0, f"the program ended with {self.proc.returncode}")
 
 
 def first_start(s):

@@ -13,7 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Scenario, main, wait_until  # noqa: E402
 from sni_host import StatusNotifierHost  # noqa: E402
-from tray_e2e import ENGLISH_MENU, Session, check  # noqa: E402
+from session import ENGLISH_MENU, Session, check  # noqa: E402
 
 from gi.repository import Gio, GLib  # noqa: E402
 
