@@ -138,19 +138,11 @@ def start_shows(s):
 
 def no_notification_area(s):
     s.start()
-
-    def notice():
-        app = Desktop.application()
-        if app is None:
-            return None
-        texts = [name for role, name in Desktop.texts(app) if name]
-        return texts if any("notification area" in t for t in texts) else None
-
-    texts = wait_until("the notice", notice, timeout=NOTICE_WAIT + 20)
+    texts = wait_until("the notice", notice_texts, timeout=NOTICE_WAIT + 20)
     check("Take care of your eyes" in texts, f"the notice's caption is missing: {texts}")
     s.d.screenshot("no_notification_area")
     s.d.key("Return")
-    wait_until("the notice to close", lambda: notice() is None)
+    wait_until("the notice to close", lambda: notice_texts() is None)
     check(s.proc.poll() is None, "the program ended after the notice")
 
 
