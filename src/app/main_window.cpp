@@ -43,9 +43,6 @@ TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
     buildMenu();
     pointerMoves_ = new PointerMoves(*this, app_.services.tray);
 
-    // exeDir keeps the directory of the program's path, with the separator.
-    app_.exeDir = app_.exeDir.left(app_.exeDir.lastIndexOf(QLatin1Char('/')) + 1);
-
     // The video opens now; when it cannot, the start-up ends here.
     app_.animation().openAtStartup();
     app_.rest.animStage = 0;

@@ -102,7 +102,7 @@ TEST(StartUp, MissingVideoShowsTheMediaErrorAndEndsWithoutWriting) {
 TEST(StartUp, ExeDirIsTheProgramsDirectoryWithItsSeparator) {
     Program p;
     ASSERT_TRUE(p.start());
-    EXPECT_EQ(p.app->exeDir, QFileInfo(p.exePath()).path() + QLatin1Char('/'));
+    EXPECT_EQ(p.app->exeDir(), QFileInfo(p.exePath()).path() + QLatin1Char('/'));
 }
 
 // The end of the first work interval in the tray, by mode.
