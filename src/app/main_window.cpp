@@ -290,7 +290,7 @@ void TFm::Hide() {
 
 void TFm::FormCreate() {
     applyEmptyShape();
-    trayIconHandle = platform::TrayIcon::Normal;
+    app_.tray().useNormalIcon();
 }
 
 void TFm::FormShow() {
@@ -312,10 +312,7 @@ void TFm::FormShow() {
     app_.animation().restart();
     bringSkinToFront(s.language != Language::Russian);
     app_.tray().enableTimer1(false);
-    if (trayIconHandle != platform::TrayIcon::Normal) {
-        trayIconHandle = platform::TrayIcon::Normal;
-        app_.tray().notifyTray(platform::TrayMessage::Modify);
-    }
+    app_.tray().restoreNormalIcon();
 }
 
 void TFm::FormHide() {

@@ -240,7 +240,7 @@ TEST(StrictMode, BeginOpensTheRestWithTheCue) {
     EXPECT_FALSE(p.app->f_rem().isVisible());
     EXPECT_EQ(p.tim(), 12000);
     EXPECT_EQ(p.timer1(), 0);
-    EXPECT_EQ(p.fm().trayIconHandle, platform::TrayIcon::Normal);
+    EXPECT_EQ(p.app->tray().icon(), platform::TrayIcon::Normal);
     EXPECT_EQ(only(p.events(), "cue"), (Lines{"121000 cue: snext"}));
 }
 
