@@ -69,7 +69,7 @@ App::~App() {
     if (fm_ && !ended_) {
         fm_->FormDestroy();
     }
-    settings.selectLanguage = nullptr;
+    store_->setLanguageFollower({});
     destroyWindows();
 }
 
@@ -130,7 +130,7 @@ bool App::start() {
         fmLang_ = std::make_unique<TFm_lang>(fm2_.get(), settings, *store_, *this, *ports_);
     } catch (const platform::ApplicationError& e) {
         phase_ = Phase::Failed;
-        settings.selectLanguage = nullptr;
+        store_->setLanguageFollower({});
         destroyWindows();
         errorBox(e.text());
         return false;
