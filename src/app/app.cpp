@@ -24,8 +24,18 @@
 
 namespace qv {
 
+namespace {
+
+// The directory of a program's path, with the separator.
+QString directoryOf(const QString& path) {
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+}  // namespace
+
 App::App(Services s)
     : services(std::move(s)),
+      exeDir_(directoryOf(services.executablePath)),
       store_(std::make_unique<SettingsStore>(services.registry, settings, services.executablePath)),
       ports_(std::make_unique<WindowPorts>(*this)),
       cycle_(std::make_unique<CycleScheduler>(
@@ -35,7 +45,7 @@ App::App(Services s)
                                              *this)),
       description_(std::make_unique<DescriptionPanel>(settings, rest, *ports_)),
       startButton_(std::make_unique<StartButton>(settings, rest, *ports_, *description_, *ports_)),
-      help_(std::make_unique<HelpButton>(settings, exeDir, services.dialogs, *ports_)) {
+      help_(std::make_unique<HelpButton>(settings, exeDir_, services.dialogs, *ports_)) {
     // The user is told once, in both languages, where the unreadable file went.
     services.registry.setUnreadableHandler([this](const platform::UnreadableHive& hive) {
         services.dialogs.messageBox(unreadableSettingsText(hive, !starting()), title(),
@@ -59,7 +69,7 @@ App::~App() {
     if (fm_ && !ended_) {
         fm_->FormDestroy();
     }
-    settings.selectLanguage = nullptr;
+    store_->setLanguageFollower({});
     destroyWindows();
 }
 
@@ -98,7 +108,7 @@ QWidget* App::videoPanel(bool english) const {
 }
 
 QString App::videoPath() const {
-    return exeDir + QStringLiteral("Quorvalent.avi");
+    return exeDir_ + QStringLiteral("Quorvalent.avi");
 }
 
 bool App::runModal(QDialog& dialog) {
@@ -106,7 +116,6 @@ bool App::runModal(QDialog& dialog) {
 }
 
 bool App::start() {
-    exeDir = services.executablePath;
     try {
         fm_ = std::make_unique<TFm>(*this);
         animation_->deliverPendingNotification();
@@ -121,7 +130,7 @@ bool App::start() {
         fmLang_ = std::make_unique<TFm_lang>(fm2_.get(), settings, *store_, *this, *ports_);
     } catch (const platform::ApplicationError& e) {
         phase_ = Phase::Failed;
-        settings.selectLanguage = nullptr;
+        store_->setLanguageFollower({});
         destroyWindows();
         errorBox(e.text());
         return false;

@@ -56,8 +56,9 @@ class App final : public Handlers, public AnimationPort {
     Services services;
     Settings settings;
     RestState rest;
-    // The running program's directory with its trailing separator.
-    QString exeDir;
+    // The running program's directory with its trailing separator, taken
+    // once from its path at start-up.
+    const QString& exeDir() const { return exeDir_; }
     // The application title: the caption of the application's error box.
     static QString title();
 
@@ -113,6 +114,7 @@ class App final : public Handlers, public AnimationPort {
     void startUpDone();
 
   private:
+    const QString exeDir_;
     void destroyWindows();
     void answerLaunch();
     void runCommand(platform::LaunchAction action);

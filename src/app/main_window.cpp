@@ -43,9 +43,6 @@ TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
     buildMenu();
     pointerMoves_ = new PointerMoves(*this, app_.services.tray);
 
-    // exeDir keeps the directory of the program's path, with the separator.
-    app_.exeDir = app_.exeDir.left(app_.exeDir.lastIndexOf(QLatin1Char('/')) + 1);
-
     // The video opens now; when it cannot, the start-up ends here.
     app_.animation().openAtStartup();
     app_.rest.animStage = 0;
@@ -293,7 +290,7 @@ void TFm::Hide() {
 
 void TFm::FormCreate() {
     applyEmptyShape();
-    trayIconHandle = platform::TrayIcon::Normal;
+    app_.tray().useNormalIcon();
 }
 
 void TFm::FormShow() {
@@ -315,10 +312,7 @@ void TFm::FormShow() {
     app_.animation().restart();
     bringSkinToFront(s.language != Language::Russian);
     app_.tray().enableTimer1(false);
-    if (trayIconHandle != platform::TrayIcon::Normal) {
-        trayIconHandle = platform::TrayIcon::Normal;
-        app_.tray().notifyTray(platform::TrayMessage::Modify);
-    }
+    app_.tray().restoreNormalIcon();
 }
 
 void TFm::FormHide() {

@@ -85,9 +85,6 @@ class TFm : public QWidget {
     QAction* N3 = nullptr;
     QAction* zakr_for = nullptr;
 
-    // The icon shown in the tray: Im_ic (normal) or Im_icon (alternate).
-    platform::TrayIcon trayIconHandle = platform::TrayIcon::None;
-
     // Decodes the skin pictures for a show; lets them go again on hide.
     void loadSkinPictures();
     void releaseSkinPictures();

@@ -106,7 +106,7 @@ void TrayIconControl::enableTimer1(bool on) {
 bool TrayIconControl::notifyTray(platform::TrayMessage message) {
     platform::TrayRecord record;
     if (message == platform::TrayMessage::Modify) {
-        record.icon = app_.Fm().trayIconHandle;
+        record.icon = icon_;
         record.tip = trayTip(app_.Fm_lang().tipLanguage).left(kTipLimit);
     } else if (message == platform::TrayMessage::Delete) {
         withdrawRestDue();
@@ -134,7 +134,6 @@ void TrayIconControl::onCallback(uint32_t message, int mouseMessage) {
 }
 
 void TrayIconControl::blinkTick() {
-    TFm& fm = app_.Fm();
     if (timer1_->interval() != 1000) {
         timer1_->setInterval(1000);
     }
@@ -142,10 +141,16 @@ void TrayIconControl::blinkTick() {
         blinking_ = true;
         noticeRestDue();
     }
-    fm.trayIconHandle = fm.trayIconHandle == platform::TrayIcon::Normal
-                            ? platform::TrayIcon::Alternate
-                            : platform::TrayIcon::Normal;
+    icon_ = icon_ == platform::TrayIcon::Normal ? platform::TrayIcon::Alternate
+                                                : platform::TrayIcon::Normal;
     notifyTray(platform::TrayMessage::Modify);
+}
+
+void TrayIconControl::restoreNormalIcon() {
+    if (icon_ != platform::TrayIcon::Normal) {
+        icon_ = platform::TrayIcon::Normal;
+        notifyTray(platform::TrayMessage::Modify);
+    }
 }
 
 void TrayIconControl::pokaz_for2Click() {

@@ -42,6 +42,14 @@ class TrayIconControl {
     // Starts Timer1 (the start-up tick waits for the main window's first
     // show) or stops it (a rest is on the screen).
     void enableTimer1(bool on);
+    // The icon shown in the tray: Im_ic (normal) or Im_icon (alternate);
+    // none until the main window is created.
+    platform::TrayIcon icon() const { return icon_; }
+    // The main window's creation: the normal icon, sent with the next record.
+    void useNormalIcon() { icon_ = platform::TrayIcon::Normal; }
+    // A rest on the screen ends the blinking: the normal icon, sent at once
+    // when the alternate one was shown.
+    void restoreNormalIcon();
     // The timer itself, for tests that put the icon at a given moment.
     platform::Timer& timer1() { return *timer1_; }
     // The tray menu's settings item.
@@ -62,6 +70,7 @@ class TrayIconControl {
     void hostChanged(platform::TrayHost host);
 
     App& app_;
+    platform::TrayIcon icon_ = platform::TrayIcon::None;
     std::unique_ptr<platform::Timer> timer1_;
     // Timer1 blinks the icon (its first blink tick has come).
     bool blinking_ = false;

@@ -7,7 +7,7 @@
 #include "platform/base/sound.h"
 #include "platform/time/timer.h"
 #include "settings/settings.h"
-#include "ui/handlers.h"
+#include "ui/handler_guard.h"
 
 namespace qv {
 namespace {

@@ -10,7 +10,7 @@ namespace qv {
 struct Settings;
 struct RestState;
 class CycleWindows;
-class Handlers;
+class HandlerGuard;
 
 namespace platform {
 class Clock;
@@ -29,7 +29,7 @@ class CycleScheduler final : public CycleControl {
         const Settings& settings;
         RestState& rest;
         // The tick runs as a handler of the program's.
-        Handlers& handlers;
+        HandlerGuard& handlers;
         CycleWindows& windows;
     };
     explicit CycleScheduler(const Parts& parts);

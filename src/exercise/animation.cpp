@@ -4,7 +4,7 @@
 
 #include "platform/base/media_device.h"
 #include "settings/settings.h"
-#include "ui/handlers.h"
+#include "ui/handler_guard.h"
 
 namespace qv {
 namespace {
@@ -59,7 +59,7 @@ constexpr std::array<Entry, 8> kEntries{{
 }  // namespace
 
 Animation::Animation(platform::Clock& clock, platform::MediaDevice& media, const Settings& settings,
-                     RestState& rest, Handlers& handlers, AnimationPort& windows)
+                     RestState& rest, HandlerGuard& handlers, AnimationPort& windows)
     : clock_(clock),
       media_(media),
       settings_(settings),

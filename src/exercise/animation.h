@@ -18,7 +18,7 @@ class MediaDevice;
 
 struct Settings;
 struct RestState;
-class Handlers;
+class HandlerGuard;
 
 // What the animation needs of the windows.
 class AnimationPort {
@@ -47,7 +47,7 @@ class AnimationPort {
 class Animation final : private platform::HeldState {
   public:
     Animation(platform::Clock& clock, platform::MediaDevice& media, const Settings& settings,
-              RestState& rest, Handlers& handlers, AnimationPort& windows);
+              RestState& rest, HandlerGuard& handlers, AnimationPort& windows);
     ~Animation();
     Animation(const Animation&) = delete;
     Animation& operator=(const Animation&) = delete;
@@ -84,7 +84,7 @@ class Animation final : private platform::HeldState {
     platform::MediaDevice& media_;
     const Settings& settings_;
     RestState& rest_;
-    Handlers& handlers_;
+    HandlerGuard& handlers_;
     AnimationPort& windows_;
     std::unique_ptr<platform::Timer> t_face_;
     bool notifyPending_ = false;

@@ -1,12 +1,14 @@
 #include "lang/help_button.h"
 
+#include <utility>
+
 #include "platform/dialogs/dialogs.h"
 
 namespace qv {
 
-HelpButton::HelpButton(const Settings& settings, const QString& exeDir, platform::Dialogs& dialogs,
+HelpButton::HelpButton(const Settings& settings, QString exeDir, platform::Dialogs& dialogs,
                        HelpButtonSkin& skin)
-    : settings_(settings), exeDir_(exeDir), dialogs_(dialogs), skin_(skin) {}
+    : settings_(settings), exeDir_(std::move(exeDir)), dialogs_(dialogs), skin_(skin) {}
 
 void HelpButton::help_kClick() {
     // Unlike the other shared handlers, help takes English only for English: with

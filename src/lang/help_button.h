@@ -28,9 +28,8 @@ class HelpButtonSkin {
 // The help button of either skin.
 class HelpButton {
   public:
-    // exeDir: the program's directory with its trailing separator, read at
-    // each click.
-    HelpButton(const Settings& settings, const QString& exeDir, platform::Dialogs& dialogs,
+    // exeDir: the program's directory with its trailing separator.
+    HelpButton(const Settings& settings, QString exeDir, platform::Dialogs& dialogs,
                HelpButtonSkin& skin);
 
     // Chooses the help file of the language (English only for language 1),
@@ -43,7 +42,7 @@ class HelpButton {
 
   private:
     const Settings& settings_;
-    const QString& exeDir_;
+    const QString exeDir_;
     platform::Dialogs& dialogs_;
     HelpButtonSkin& skin_;
     QString helpFile_;

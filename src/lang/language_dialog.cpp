@@ -47,11 +47,11 @@ TFm_lang::TFm_lang(QWidget* owner, Settings& settings, SettingsStore& store, Han
     connect(Esc, &QPushButton::clicked, this, button(&TFm_lang::EscClick));
 
     // A loaded language selects its item as a click would.
-    settings_.selectLanguage = [this](Language value) {
+    store_.setLanguageFollower([this](Language value) {
         languageLoaded_ = true;
         lan->setItemIndex(numberOf(value));
         settings_.language = Language{lan->itemIndex()};
-    };
+    });
     FormCreate();
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include <QString>
 
@@ -74,17 +73,6 @@ struct Settings {
     platform::FontSpec font;  // the description font as the font dialog holds it
     bool autorun = false;
     bool fontPending = true;  // the description panel takes the font at its next paint
-
-    // How a loaded language is applied: the language dialog selects it as a
-    // click would. Until a dialog installs itself, the value is taken as is.
-    std::function<void(Language)> selectLanguage;
-    void setLanguage(Language value) {
-        if (selectLanguage) {
-            selectLanguage(value);
-        } else {
-            language = value;
-        }
-    }
 };
 
 // The live state of the rest cycle. All fields are 0 at program load.

@@ -178,7 +178,10 @@ void SettingsStore::assign(const StoredValue& row, const RegValue& value) {
             setNumber(field, std::clamp(number, -1, 1));
             break;
         case LoadRule::Language:
-            settings_.setLanguage(Language{std::clamp(number, -1, 1)});
+            settings_.language = Language{std::clamp(number, -1, 1)};
+            if (languageFollower_) {
+                languageFollower_(settings_.language);
+            }
             break;
         case LoadRule::Charset:
             *std::get<int32_t*>(field) = number & 0xff;

@@ -50,6 +50,11 @@ class SettingsStore {
     using Notice = std::function<void(const QString& text)>;
     void setReadFailureNotice(Notice notice) { readFailureNotice_ = std::move(notice); }
 
+    // Who follows a loaded language (the language dialog selects its item as
+    // a click would). The live field has taken the value when it is told.
+    using LanguageFollower = std::function<void(Language)>;
+    void setLanguageFollower(LanguageFollower follower) { languageFollower_ = std::move(follower); }
+
     // Reads the named values in order into the live fields. Stops silently at
     // the first value that is missing or of another type (a missing string is
     // no stop); a key that does not open loads nothing.
@@ -91,6 +96,7 @@ class SettingsStore {
     QString executablePath_;
     uint64_t seenUnreadable_ = 0;
     Notice readFailureNotice_;
+    LanguageFollower languageFollower_;
 };
 
 }  // namespace qv

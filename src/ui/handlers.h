@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include "ui/handler_guard.h"
 
 class QDialog;
 class QString;
@@ -9,11 +9,8 @@ namespace qv {
 
 // How a window runs its handlers and dialogs: every handler is entered
 // through guard(), which shows a failure in the application's error box.
-class Handlers {
+class Handlers : public HandlerGuard {
   public:
-    // Wraps an event handler: an ApplicationError thrown inside it ends the
-    // handler and is shown in the application's error box.
-    virtual std::function<void()> guard(std::function<void()> handler) = 0;
     virtual void errorBox(const QString& text) = 0;
     // Shows a dialog modally and returns when it has closed; a dialog
     // already open is brought to the front instead (false).

@@ -14,7 +14,7 @@
 #include "platform/doubles/recording_sound.h"
 #include "platform/time/virtual_clock.h"
 #include "settings/settings.h"
-#include "ui/handlers.h"
+#include "ui/handler_guard.h"
 
 namespace qv {
 namespace {
@@ -24,7 +24,7 @@ using Fallback = CycleControl::Fallback;
 using Follows = CycleControl::Timer1Follows;
 using Cue = CycleControl::Cue;
 
-class CountingHandlers final : public Handlers {
+class CountingHandlers final : public HandlerGuard {
   public:
     std::function<void()> guard(std::function<void()> handler) override {
         return [this, handler = std::move(handler)] {
@@ -32,10 +32,6 @@ class CountingHandlers final : public Handlers {
             handler();
         };
     }
-    void errorBox(const QString&) override {}
-    bool runModal(QDialog&) override { return false; }
-    bool ended() const override { return false; }
-
     int entered = 0;
 };
 

@@ -17,7 +17,7 @@
 #include "platform/media/avi_media_device.h"
 #include "platform/time/virtual_clock.h"
 #include "settings/settings.h"
-#include "ui/handlers.h"
+#include "ui/handler_guard.h"
 
 namespace qv {
 namespace {
@@ -53,7 +53,7 @@ struct Windows final : AnimationPort {
 };
 
 // The error box notes its texts with the moment they were shown.
-struct Box final : Handlers {
+struct Box final : HandlerGuard {
     explicit Box(platform::VirtualClock& clock) : clock_(clock) {}
     std::vector<std::string> shown;
     std::function<void()> guard(std::function<void()> handler) override {
@@ -65,11 +65,9 @@ struct Box final : Handlers {
             }
         };
     }
-    void errorBox(const QString& text) override {
+    void errorBox(const QString& text) {
         shown.push_back(std::to_string(clock_.elapsed()) + " " + text.toStdString());
     }
-    bool runModal(QDialog&) override { return false; }
-    bool ended() const override { return false; }
 
   private:
     platform::VirtualClock& clock_;

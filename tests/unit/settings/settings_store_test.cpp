@@ -107,13 +107,11 @@ class RunValueRegistry : public Registry {
 class Store : public ::testing::Test, public qv::test::RegistryFixture {
   protected:
     Settings settings;
-    std::vector<int32_t> selected;  // what the language hook was given
+    std::vector<int32_t> selected;  // what the language follower was given
 
-    Store() {
-        settings.selectLanguage = [this](qv::Language v) {
-            selected.push_back(qv::numberOf(v));
-            settings.language = v;
-        };
+    // The store tells the language it loads to the follower.
+    void follow(SettingsStore& store) {
+        store.setLanguageFollower([this](qv::Language v) { selected.push_back(qv::numberOf(v)); });
     }
 
     template <typename R = FailingRegistry>
@@ -306,7 +304,9 @@ TEST_P(StoreClamp, LoadedChoice) {
           QByteArray("dword:") +
               QByteArray::number(static_cast<uint32_t>(c.stored), 16).rightJustified(8, '0')}}));
     auto reg = registry();
-    SettingsStore(*reg, settings, kExe).reloadSettings({c.name});
+    SettingsStore store(*reg, settings, kExe);
+    follow(store);
+    store.reloadSettings({c.name});
     const std::map<std::string, int32_t> got = {{"st", qv::numberOf(settings.startMode)},
                                                 {"size_pic", settings.pictureSize},
                                                 {"l", qv::numberOf(settings.language)}};
@@ -358,6 +358,7 @@ TEST_F(Store, ChoicesGoBackAsTheNumbersLoaded) {
 TEST_F(Store, FirstRunWritesTheDefaultsAndLoadsThem) {
     auto reg = registry();
     SettingsStore store(*reg, settings, kExe);
+    follow(store);
     store.ensureStoreDefaults();
     EXPECT_EQ(readHive(), kFirstRunHive);
 

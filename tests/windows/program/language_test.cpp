@@ -468,7 +468,7 @@ TEST_P(HelpButton, AsksForTheFileOfTheLanguage) {
     }
     p.fm().findChild<HotSpot*>(QString::fromLatin1(c.hotSpot))->onClick();
 
-    const QString expected = p.app->exeDir + QString::fromLatin1(c.file);
+    const QString expected = p.app->exeDir() + QString::fromLatin1(c.file);
     EXPECT_EQ(p.app->help().helpFile(), expected);
     EXPECT_EQ(p.dialogs.helpFiles, std::vector<QString>{expected});
     EXPECT_TRUE(expected.startsWith(p.tmp_.filePath(QStringLiteral("bin/"))));

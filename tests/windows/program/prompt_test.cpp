@@ -130,7 +130,7 @@ Outcome outcome(Program& p) {
             p.timer1(),
             tFace.running() ? tFace.interval() : 0,
             p.fm().englishSkinInFront(),
-            p.fm().trayIconHandle,
+            p.app->tray().icon(),
             std::move(events)};
 }
 
@@ -303,7 +303,7 @@ TEST_P(StrictRoad, FromTheIntervalToTheFirstExercise) {
     EXPECT_EQ(p.app->animation().t_face().interval(), 500);
     EXPECT_EQ(p.tim(), c.timAfterBegin);
     EXPECT_EQ(p.timer1(), 0);
-    EXPECT_EQ(fm.trayIconHandle, TrayIcon::Normal);
+    EXPECT_EQ(p.app->tray().icon(), TrayIcon::Normal);
     EXPECT_EQ(fm.englishSkinInFront(), c.language != 0);
     // Only the current language's skin trades its picture for the description.
     const bool english = c.language != 0;

@@ -323,7 +323,7 @@ TEST(PictureButtons, OptionsAndHelpOpenWhatTheyLeadTo) {
         sendMouse(help, QEvent::MouseButtonPress);
         sendMouse(help, QEvent::MouseButtonRelease);
         // Only language 1 reads the English help.
-        const QString file = p.app->exeDir + (language == 1 ? "QRVEE.hlp" : "QRVER.hlp");
+        const QString file = p.app->exeDir() + (language == 1 ? "QRVEE.hlp" : "QRVER.hlp");
         EXPECT_EQ(p.dialogs.helpFiles, std::vector<QString>{file});
     }
 }

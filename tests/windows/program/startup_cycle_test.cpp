@@ -102,7 +102,7 @@ TEST(StartUp, MissingVideoShowsTheMediaErrorAndEndsWithoutWriting) {
 TEST(StartUp, ExeDirIsTheProgramsDirectoryWithItsSeparator) {
     Program p;
     ASSERT_TRUE(p.start());
-    EXPECT_EQ(p.app->exeDir, QFileInfo(p.exePath()).path() + QLatin1Char('/'));
+    EXPECT_EQ(p.app->exeDir(), QFileInfo(p.exePath()).path() + QLatin1Char('/'));
 }
 
 // The end of the first work interval in the tray, by mode.
@@ -240,7 +240,7 @@ TEST(StrictMode, BeginOpensTheRestWithTheCue) {
     EXPECT_FALSE(p.app->f_rem().isVisible());
     EXPECT_EQ(p.tim(), 12000);
     EXPECT_EQ(p.timer1(), 0);
-    EXPECT_EQ(p.fm().trayIconHandle, platform::TrayIcon::Normal);
+    EXPECT_EQ(p.app->tray().icon(), platform::TrayIcon::Normal);
     EXPECT_EQ(only(p.events(), "cue"), (Lines{"121000 cue: snext"}));
 }
 

@@ -130,7 +130,7 @@ TEST_P(TrayClick, OnlyTheButtonReleasesAct) {
     EXPECT_EQ(p.events(), c.events);
     EXPECT_FALSE(p.fm().isVisible());
     EXPECT_EQ(p.timer1(), timer1);
-    EXPECT_EQ(p.fm().trayIconHandle, c.blinking ? TrayIcon::Alternate : TrayIcon::Normal);
+    EXPECT_EQ(p.app->tray().icon(), c.blinking ? TrayIcon::Alternate : TrayIcon::Normal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -346,7 +346,7 @@ TEST_P(BlinkStops, OnShowWithTheNormalIcon) {
     p.fm().pokazClick();
     EXPECT_EQ(only(p.events(), "tray"), c.events);
     EXPECT_EQ(p.timer1(), 0);
-    EXPECT_EQ(p.fm().trayIconHandle, TrayIcon::Normal);
+    EXPECT_EQ(p.app->tray().icon(), TrayIcon::Normal);
     p.clock.advance(10 * kMinute);
     EXPECT_TRUE(only(p.events(), "tray").empty());
 }
@@ -364,7 +364,6 @@ TEST(Blink, NormalModePausesAndResumesByTheOrderOfTheTwoTicks) {
     Program p;
     p.storeBeforeStart({{"e1", 1}, {"rem", 0}, {"sou", 1}});
     startAndSettle(p);
-    TFm& fm = p.fm();
     p.Timer1().setInterval(0);
     p.Timer1().setInterval(kMinute);
     p.Tim().setInterval(0);
@@ -388,10 +387,10 @@ TEST(Blink, NormalModePausesAndResumesByTheOrderOfTheTwoTicks) {
     p.clock.advance(57001);  // to 181000
     EXPECT_EQ(only(p.events(), "tray").size(), 57u);
     EXPECT_EQ(p.timer1(), kMinute);
-    const TrayIcon paused = fm.trayIconHandle;
+    const TrayIcon paused = p.app->tray().icon();
     p.clock.advance(kMinute - 1);
     EXPECT_TRUE(only(p.events(), "tray").empty());
-    EXPECT_EQ(fm.trayIconHandle, paused);
+    EXPECT_EQ(p.app->tray().icon(), paused);
     p.clock.advance(1);
     EXPECT_EQ(only(p.events(), "tray").size(), 1u);
     EXPECT_EQ(p.timer1(), 1000);
@@ -419,7 +418,7 @@ TEST(Blink, StrictModeBlinksThroughThePromptAndItsRefusal) {
     }
     p.app->f_rem().beginClick();
     EXPECT_EQ(p.timer1(), 0);
-    EXPECT_EQ(p.fm().trayIconHandle, TrayIcon::Normal);
+    EXPECT_EQ(p.app->tray().icon(), TrayIcon::Normal);
 }
 
 struct NoticeCase {
