@@ -37,7 +37,7 @@ TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
     setGeometry(QRect(platform::onPrimaryScreen(designed), QSize(785, 547)));
     // Its caption's buttons, outside the skin, are never seen: it asks for none.
     platform::keepFrame(*this,
-                        platform::FrameSpec::at(designed).withoutTitleBar().mayStayMinimised());
+                        platform::FrameLook::at(designed).withoutTitleBar().mayStayMinimised());
 
     buildSkins();
     buildMenu();

@@ -27,7 +27,7 @@ TFm_pic::TFm_pic(Settings& settings, SettingsStore& store, platform::Dialogs& di
     setObjectName(QStringLiteral("Fm_pic"));
     setFixedSize(281, 155);
     move(platform::onPrimaryScreen({290, 197}));
-    platform::keepFrame(*this, platform::FrameSpec::at({290, 197}));
+    platform::keepFrame(*this, platform::FrameLook::at({290, 197}));
     // The dialogs' face and size, as the settings dialog that opens this one has.
     platform::useDesignFont(*this, QStringLiteral("MS Sans Serif"), 11);
     But_pic = new QPushButton(this);

@@ -24,7 +24,7 @@ TForm1::TForm1(const Settings& settings, const RestState& rest, platform::Clock&
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setGeometry(QRect(platform::onPrimaryScreen({14, 26}), QSize(768, 512)));
-    platform::keepFrame(*this, platform::FrameSpec::at({14, 26}).withoutTitleBar());
+    platform::keepFrame(*this, platform::FrameLook::at({14, 26}).withoutTitleBar());
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 793, 577);

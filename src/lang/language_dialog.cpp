@@ -27,7 +27,7 @@ TFm_lang::TFm_lang(QWidget* owner, Settings& settings, SettingsStore& store, Han
     setObjectName(QStringLiteral("Fm_lang"));
     setFixedSize(220, 135);
     move(platform::onPrimaryScreen({306, 183}));
-    platform::keepFrame(*this, platform::FrameSpec::at({306, 183}));
+    platform::keepFrame(*this, platform::FrameLook::at({306, 183}));
     // The dialogs' face and size, as the settings dialog that opens this one has.
     platform::useDesignFont(*this, QStringLiteral("MS Sans Serif"), 11);
     lan = new RadioGroup(QStringLiteral("lan"), this);

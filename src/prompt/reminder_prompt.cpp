@@ -23,7 +23,7 @@ Tf_rem::Tf_rem(const Parts& parts)
     setObjectName(QStringLiteral("f_rem"));
     setFixedSize(306, 88);
     move(platform::onPrimaryScreen({326, 154}));
-    platform::keepFrame(*this, platform::FrameSpec::at({326, 154}));
+    platform::keepFrame(*this, platform::FrameLook::at({326, 154}));
     // Shown while the settings dialog (kept on top) is open, it comes above
     // it, and is an ordinary window again once the dialog has gone.
     platform::keepAboveProgramWindowsWhileShown(*this);

@@ -74,7 +74,7 @@ TFm2::TFm2(const Parts& parts)
 void TFm2::build() {
     setFixedSize(333, 383);
     move(platform::onPrimaryScreen({229, 73}));
-    platform::keepFrame(*this, platform::FrameSpec::at({229, 73}));
+    platform::keepFrame(*this, platform::FrameLook::at({229, 73}));
     platform::useDesignFont(*this, QStringLiteral("MS Sans Serif"), 11);
     auto named = [](QWidget* w, const QString& name, int x, int y, int width, int height) {
         w->setObjectName(name);

@@ -50,7 +50,7 @@ MsgAnswer QtDialogs::messageBox(const QString& text, const QString& caption, Msg
     box.setEscapeButton(buttons == MsgButtons::OkCancel ? QMessageBox::Cancel : QMessageBox::Ok);
     // A box's title bar has its close box (the escape button's answer) and
     // nothing else; Qt places it and fixes its size once it is laid out.
-    keepFrame(box, FrameSpec().withCloseBox().sizedByItself());
+    keepFrame(box, FrameLook().withCloseBox().sizedByItself());
     keepAboveProgramWindows(box);
     if (!modal_.run(box)) {
         return MsgAnswer::Cancel;

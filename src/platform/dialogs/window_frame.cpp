@@ -55,15 +55,15 @@ void writeMotifHints(QWidget& window, TitleButtons buttons) {
 
 class FrameKeeper final : public QObject {
   public:
-    FrameKeeper(QWidget& window, const FrameSpec& spec)
-        : QObject(&window), window_(window), spec_(spec) {
+    FrameKeeper(QWidget& window, const FrameLook& look)
+        : QObject(&window), window_(window), look_(look) {
         setObjectName(QStringLiteral("qv_frame_keeper"));
         window.installEventFilter(this);
     }
 
     void renew() {
-        if (spec_.titleBar) {
-            writeMotifHints(window_, spec_.buttons);
+        if (look_.titleBar) {
+            writeMotifHints(window_, look_.buttons);
             written_ = window_.windowHandle() != nullptr ? window_.windowHandle()->winId() : 0;
         }
     }
@@ -75,7 +75,7 @@ class FrameKeeper final : public QObject {
             // Qt's xcb platform makes the native window anew as it shows it
             // when its stay-on-top flag changed meanwhile; the new one has
             // Qt's hints alone until it is asked again.
-            if (event->type() == QEvent::Expose && spec_.titleBar && handle->winId() != written_) {
+            if (event->type() == QEvent::Expose && look_.titleBar && handle->winId() != written_) {
                 renew();
             }
             return false;
@@ -91,14 +91,14 @@ class FrameKeeper final : public QObject {
             // Sent before the window is mapped: the window manager reads the
             // hints as it takes the window on.
             renew();
-            if (spec_.designed) {
+            if (look_.designed) {
                 const QRect frame = window_.frameGeometry();
-                const QRect placed = ontoSomeScreen(frame, *spec_.designed);
+                const QRect placed = ontoSomeScreen(frame, *look_.designed);
                 if (placed != frame) {
                     window_.move(placed.topLeft());
                 }
             }
-        } else if (event->type() == QEvent::WindowStateChange && spec_.comesBack &&
+        } else if (event->type() == QEvent::WindowStateChange && look_.comesBack &&
                    window_.isMinimized() && !window_.isHidden()) {
             // Not inside the window manager's change: once it has been taken in.
             if (!restorePending_) {
@@ -128,18 +128,18 @@ class FrameKeeper final : public QObject {
     }
 
     QWidget& window_;
-    FrameSpec spec_;
+    FrameLook look_;
     WId written_ = 0;
     bool restorePending_ = false;
 };
 
 }  // namespace
 
-void keepFrame(QWidget& window, const FrameSpec& spec) {
-    if (spec.fixSize) {
+void keepFrame(QWidget& window, const FrameLook& look) {
+    if (look.fixSize) {
         window.setFixedSize(window.size());
     }
-    new FrameKeeper(window, spec);
+    new FrameKeeper(window, look);
 }
 
 void renewFrameHints(QWidget& window) {

@@ -23,7 +23,7 @@ enum class TitleButtons {
 // every screen is moved onto the primary one, at its designed place there.
 // The window keeps the size it has: its size hints say that it cannot be
 // resized, so that a tiling window manager floats it.
-struct FrameSpec {
+struct FrameLook {
     TitleButtons buttons = TitleButtons::None;
     // Where the window opens, from the primary screen's top-left corner;
     // none for a window that Qt places (a message box, centred).
@@ -38,33 +38,33 @@ struct FrameSpec {
     // minimise box (the main window's, never seen) may stay minimised.
     bool comesBack = true;
 
-    static FrameSpec at(QPoint designed) {
-        FrameSpec spec;
-        spec.designed = designed;
-        return spec;
+    static FrameLook at(QPoint designed) {
+        FrameLook look;
+        look.designed = designed;
+        return look;
     }
-    FrameSpec withCloseBox() const {
-        FrameSpec spec = *this;
-        spec.buttons = TitleButtons::Close;
-        return spec;
+    FrameLook withCloseBox() const {
+        FrameLook look = *this;
+        look.buttons = TitleButtons::Close;
+        return look;
     }
-    FrameSpec withoutTitleBar() const {
-        FrameSpec spec = *this;
-        spec.titleBar = false;
-        return spec;
+    FrameLook withoutTitleBar() const {
+        FrameLook look = *this;
+        look.titleBar = false;
+        return look;
     }
-    FrameSpec sizedByItself() const {
-        FrameSpec spec = *this;
-        spec.fixSize = false;
-        return spec;
+    FrameLook sizedByItself() const {
+        FrameLook look = *this;
+        look.fixSize = false;
+        return look;
     }
-    FrameSpec mayStayMinimised() const {
-        FrameSpec spec = *this;
-        spec.comesBack = false;
-        return spec;
+    FrameLook mayStayMinimised() const {
+        FrameLook look = *this;
+        look.comesBack = false;
+        return look;
     }
 };
-void keepFrame(QWidget& window, const FrameSpec& spec);
+void keepFrame(QWidget& window, const FrameLook& look);
 
 // Asks the window manager again for the buttons keepFrame gave the window:
 // for use after its Qt window flags changed, which rewrite Qt's own hints.

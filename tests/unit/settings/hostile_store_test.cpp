@@ -352,7 +352,7 @@ TEST_F(HostileStore, EachOperationReadsTheFileOnce) {
 }
 
 // Why a file could not be read or written, as the user reads it: a read is
-// never called a failed write, and every write failure keeps the spec's
+// never called a failed write, and every write failure keeps its usual
 // first line.
 struct Cause {
     enum class Start { Quiet, Notice, Fails };

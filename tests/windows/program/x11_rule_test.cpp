@@ -33,7 +33,7 @@ TEST(XOnTheXcbPlatformAlone, TheTrayWatchSeesNoXEmbedTrayOffscreen) {
 TEST(XOnTheXcbPlatformAlone, TheFramesAskNoCompositingManagerOffscreen) {
     EXPECT_FALSE(platform::compositingManagerRuns());
     QWidget w;
-    platform::keepFrame(w, platform::FrameSpec::at({10, 20}).withCloseBox());
+    platform::keepFrame(w, platform::FrameLook::at({10, 20}).withCloseBox());
     w.show();
     platform::renewFrameHints(w);
     QCoreApplication::processEvents();
