@@ -150,13 +150,7 @@ def status_notifier_menu(s):
     """A panel that draws the icon's menu itself: the menu travels with the icon."""
     host = StatusNotifierHost()
     s.start()
-    item = host.pump_until("the icon to register with the panel", lambda: host.items)[0]
-    tip = host.item_property(item, "ToolTip")
-    check("The rest for the eyes" in (tip[2], tip[3]), f"the tip reads {tip}")
-    menu = host.pump_until("the icon's menu", lambda: host.menu_items(item))
-    labels = [(kind, label) for _, kind, label in menu]
-    check(labels == [("standard", "Start"), ("standard", "Tuning"), ("separator", ""),
-                     ("standard", "Close")], f"the panel's menu reads {labels}")
+    item, menu = item_shows(host, s)
     host.click(item, menu[-1][0])
     host.pump_until("the program to end", lambda: s.proc.poll() is not None)
     check(s.proc.returncode == 0, f"the program ended with {s.proc.returncode}")
