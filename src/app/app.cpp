@@ -4,23 +4,23 @@
 #include <QApplication>
 #include <QDialog>
 
+#include "animation/animation.h"
 #include "app/main_window.h"
 #include "app/notices.h"
 #include "app/tray_icon.h"
 #include "app/window_ports.h"
 #include "cycle/cycle_scheduler.h"
-#include "exercise/animation.h"
 #include "exercise/picture_dialog.h"
 #include "exercise/picture_window.h"
-#include "lang/caption_sets.h"
 #include "lang/language_dialog.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/instance/single_instance.h"
 #include "platform/store/registry.h"
 #include "platform/time/timer.h"
 #include "prompt/reminder_prompt.h"
-#include "settings/settings_dialog.h"
 #include "settings/settings_store.h"
+#include "settings_dialog/settings_dialog.h"
+#include "texts/caption_sets.h"
 
 namespace qv {
 

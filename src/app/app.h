@@ -9,8 +9,8 @@
 class QDialog;
 class QWidget;
 
+#include "animation/animation.h"
 #include "app/services.h"
-#include "exercise/animation.h"
 #include "platform/base/error.h"
 #include "platform/instance/single_instance.h"
 #include "settings/settings.h"

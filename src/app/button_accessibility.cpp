@@ -2,10 +2,10 @@
 
 #include <QAccessibleWidget>
 
-#include "app/click_picture.h"
-#include "app/hot_spot.h"
-#include "lang/button_names.h"
 #include "platform/time/timer.h"
+#include "texts/button_names.h"
+#include "widgets/click_picture.h"
+#include "widgets/hot_spot.h"
 
 namespace qv {
 namespace {

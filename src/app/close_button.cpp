@@ -3,9 +3,9 @@
 #include <QEvent>
 
 #include "app/app.h"
-#include "app/click_picture.h"
-#include "app/hot_spot.h"
 #include "app/main_window.h"
+#include "widgets/click_picture.h"
+#include "widgets/hot_spot.h"
 
 namespace qv {
 namespace {

@@ -2,19 +2,14 @@
 
 #include <QCloseEvent>
 
+#include "animation/animation.h"
 #include "app/app.h"
 #include "app/button_accessibility.h"
-#include "app/click_picture.h"
 #include "app/close_button.h"
-#include "app/hot_spot.h"
 #include "app/options_help_buttons.h"
-#include "app/pictures.h"
 #include "app/pointer_moves.h"
-#include "app/skin_layout.h"
-#include "app/skin_shape.h"
 #include "app/tray_icon.h"
 #include "cycle/cycle_scheduler.h"
-#include "exercise/animation.h"
 #include "exercise/description_panel.h"
 #include "exercise/picture_dialog.h"
 #include "exercise/start_button.h"
@@ -24,6 +19,11 @@
 #include "platform/dialogs/window_frame.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
+#include "skin/skin_layout.h"
+#include "skin/skin_shape.h"
+#include "widgets/click_picture.h"
+#include "widgets/hot_spot.h"
+#include "widgets/pictures.h"
 
 namespace qv {
 

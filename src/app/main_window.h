@@ -9,9 +9,9 @@
 #include <QMenu>
 #include <QWidget>
 
-#include "app/skin_layout.h"
 #include "platform/desktop/tray.h"
 #include "platform/time/timer.h"
+#include "skin/skin_layout.h"
 
 namespace qv {
 

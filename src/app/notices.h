@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "lang/caption_sets.h"
 #include "platform/store/hive_file.h"
+#include "texts/caption_sets.h"
 
 namespace qv {
 

@@ -3,11 +3,11 @@
 #include <array>
 
 #include "app/app.h"
-#include "app/hot_spot.h"
 #include "app/main_window.h"
 #include "lang/help_button.h"
 #include "platform/dialogs/dialogs.h"
-#include "settings/settings_dialog.h"
+#include "settings_dialog/settings_dialog.h"
+#include "widgets/hot_spot.h"
 
 namespace qv {
 namespace {

@@ -7,12 +7,12 @@
 #include "app/main_window.h"
 #include "app/notices.h"
 #include "cycle/cycle_scheduler.h"
-#include "lang/caption_sets.h"
 #include "lang/language_dialog.h"
 #include "platform/desktop/notifications.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/time/timer.h"
-#include "settings/settings_dialog.h"
+#include "settings_dialog/settings_dialog.h"
+#include "texts/caption_sets.h"
 
 namespace qv {
 

@@ -2,17 +2,17 @@
 
 #include <QPixmap>
 
+#include "animation/animation.h"
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/tray_icon.h"
-#include "exercise/animation.h"
 #include "exercise/description_panel.h"
 #include "exercise/picture_dialog.h"
 #include "lang/apply_captions.h"
-#include "lang/caption_sets.h"
 #include "lang/language_dialog.h"
 #include "prompt/reminder_prompt.h"
-#include "settings/settings_dialog.h"
+#include "settings_dialog/settings_dialog.h"
+#include "texts/caption_sets.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 #include "lang/help_button.h"
 #include "lang/language_dialog.h"
 #include "prompt/rest_window.h"
-#include "settings/settings_windows.h"
+#include "settings_dialog/settings_windows.h"
 
 namespace qv {
 

@@ -6,8 +6,8 @@
 
 #include <QPainter>
 
-#include "exercise/draw_text.h"
-#include "exercise/exercise_texts.h"
+#include "texts/exercise_texts.h"
+#include "widgets/draw_text.h"
 
 namespace qv {
 namespace {

@@ -5,9 +5,9 @@
 #include <QDialog>
 #include <QPushButton>
 
-#include "app/radio_group.h"
 #include "platform/desktop/background_work.h"
 #include "settings/settings.h"
+#include "widgets/radio_group.h"
 
 namespace qv::platform {
 class Dialogs;

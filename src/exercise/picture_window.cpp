@@ -4,11 +4,11 @@
 
 #include <QMouseEvent>
 
-#include "app/pictures.h"
 #include "cycle/cycle_control.h"
 #include "platform/dialogs/window_frame.h"
 #include "platform/time/timer.h"
 #include "ui/handlers.h"
+#include "widgets/pictures.h"
 
 namespace qv {
 

@@ -1,9 +1,9 @@
 #include "exercise/start_button.h"
 
-#include "app/hot_spot.h"
 #include "exercise/description_panel.h"
 #include "exercise/relaxation_picture.h"
 #include "ui/handlers.h"
+#include "widgets/hot_spot.h"
 
 namespace qv {
 

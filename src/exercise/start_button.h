@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/skin_layout.h"
 #include "settings/settings.h"
+#include "skin/skin_layout.h"
 
 namespace qv {
 

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "app/caption_box.h"
-#include "app/radio_group.h"
+#include "widgets/caption_box.h"
+#include "widgets/radio_group.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "lang/caption_sets.h"
+#include "texts/caption_sets.h"
 
 class QWidget;
 

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "app/skin_layout.h"
 #include "settings/settings.h"
+#include "skin/skin_layout.h"
 
 namespace qv::platform {
 class Dialogs;

@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <QPushButton>
 
-#include "app/radio_group.h"
 #include "settings/settings.h"
+#include "widgets/radio_group.h"
 
 namespace qv {
 

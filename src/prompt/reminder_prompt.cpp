@@ -4,7 +4,6 @@
 
 #include "cycle/cycle_control.h"
 #include "lang/apply_captions.h"
-#include "lang/caption_sets.h"
 #include "platform/desktop/design_font.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/modal_sessions.h"
@@ -12,6 +11,7 @@
 #include "prompt/rest_window.h"
 #include "settings/settings_store.h"
 #include "settings/stored_value_lists.h"
+#include "texts/caption_sets.h"
 #include "ui/handlers.h"
 
 namespace qv {

@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "lang/language.h"
 #include "platform/base/font_spec.h"
+#include "texts/language.h"
 
 namespace qv {
 
@@ -79,7 +79,7 @@ struct Settings {
 struct RestState {
     CycleStep cycleStep = CycleStep::Start;
     int32_t exerciseIndex = kFirstExercise;  // 0..7 an exercise, kPictureStop the picture
-    // The animation's place in its segment table (exercise/animation.cpp):
+    // The animation's place in its segment table (animation/animation.cpp):
     // the row played next, 0..21. Each tick of t_face moves it on by one,
     // unless animHold is set; an exercise's entry row and a loop's last row
     // set it instead.

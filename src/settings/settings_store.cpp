@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "lang/caption_sets.h"
 #include "platform/base/error.h"
 #include "settings/store_failure_text.h"
+#include "texts/caption_sets.h"
 
 namespace qv {
 

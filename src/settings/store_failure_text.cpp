@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "lang/caption_sets.h"
+#include "texts/caption_sets.h"
 
 namespace qv {
 

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "exercise/animation.h"
+#include "animation/animation.h"
 #include "media_testkit.h"
 #include "platform/base/error.h"
 #include "platform/media/avi_media_device.h"

@@ -43,22 +43,36 @@ LINKS = {
     "qv_settings": ["qv_platform_base", "qv_platform_store", "qv_texts"],
     "qv_ui": [],
     "qv_cycle": ["qv_platform_base", "qv_platform_time", "qv_settings", "qv_ui"],
-    "qv_exercise": ["qv_platform_base", "qv_platform_time", "qv_settings", "qv_ui"],
-    "qv_program": ["qv_ui", "qv_cycle", "qv_platform", "qv_platform_instance", "qv_settings",
-                   "qv_texts", "qv_resources", "qv_exercise"],
-    "quorvalent": ["qv_program", "qv_platform_instance"],
+    "qv_animation": ["qv_platform_base", "qv_platform_time", "qv_settings", "qv_ui"],
+    "qv_widgets": ["qv_platform_media"],
+    "qv_skin": ["qv_settings"],
+    "qv_lang": ["qv_texts", "qv_widgets", "qv_skin", "qv_settings", "qv_ui", "qv_platform"],
+    "qv_exercise": ["qv_lang", "qv_widgets", "qv_skin", "qv_texts", "qv_cycle", "qv_settings",
+                    "qv_ui", "qv_platform"],
+    "qv_prompt": ["qv_lang", "qv_texts", "qv_cycle", "qv_settings", "qv_ui", "qv_platform"],
+    "qv_settings_dialog": ["qv_lang", "qv_texts", "qv_widgets", "qv_cycle", "qv_settings", "qv_ui",
+                           "qv_platform"],
+    "qv_app": ["qv_settings_dialog", "qv_prompt", "qv_exercise", "qv_animation", "qv_lang",
+               "qv_skin", "qv_widgets", "qv_texts", "qv_cycle", "qv_settings", "qv_ui",
+               "qv_platform", "qv_platform_instance", "qv_resources"],
+    "quorvalent": ["qv_app", "qv_platform", "qv_platform_instance"],
 }
 
 # A header that no library lists, and whose .cpp none lists either, belongs
 # to its folder's library.
 FOLDERS = {
-    "app": "qv_program",
+    "app": "qv_app",
+    "animation": "qv_animation",
     "cycle": "qv_cycle",
-    "prompt": "qv_program",
-    "exercise": "qv_program",
-    "lang": "qv_program",
+    "prompt": "qv_prompt",
+    "exercise": "qv_exercise",
+    "lang": "qv_lang",
+    "skin": "qv_skin",
+    "texts": "qv_texts",
     "ui": "qv_ui",
     "settings": "qv_settings",
+    "settings_dialog": "qv_settings_dialog",
+    "widgets": "qv_widgets",
 }
 
 # The application object and the main window are the wiring's own: the other

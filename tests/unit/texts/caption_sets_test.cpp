@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "lang/caption_sets.h"
 #include "qstring_print.h"
+#include "texts/caption_sets.h"
 
 using namespace qv;
 

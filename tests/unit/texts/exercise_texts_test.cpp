@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "exercise/exercise_texts.h"
-#include "lang/caption_sets.h"
 #include "qstring_print.h"
+#include "texts/caption_sets.h"
+#include "texts/exercise_texts.h"
 
 using namespace qv;
 

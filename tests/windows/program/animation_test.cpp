@@ -10,14 +10,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "animation/animation.h"
 #include "app/tray_icon.h"
-#include "exercise/animation.h"
 #include "exercise/start_button.h"
 #include "media_testkit.h"
 #include "platform/media/avi_media_device.h"
 #include "program_fixture.h"
 #include "prompt/reminder_prompt.h"
-#include "settings/settings_dialog.h"
+#include "settings_dialog/settings_dialog.h"
 
 namespace qv::test {
 namespace {

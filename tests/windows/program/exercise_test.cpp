@@ -10,14 +10,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "../../unit/texts/qstring_print.h"
-#include "app/hot_spot.h"
+#include "unit/texts/qstring_print.h"
 #include "exercise/description_panel.h"
-#include "exercise/draw_text.h"
-#include "exercise/exercise_texts.h"
 #include "exercise/picture_window.h"
 #include "exercise/start_button.h"
 #include "program_fixture.h"
+#include "texts/exercise_texts.h"
+#include "widgets/draw_text.h"
+#include "widgets/hot_spot.h"
 
 namespace qv::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "../../unit/texts/qstring_print.h"
+#include "unit/texts/qstring_print.h"
 #include "platform/dialogs/font_dialog.h"
 #include "platform/dialogs/system_translations.h"
 

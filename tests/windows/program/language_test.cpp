@@ -9,14 +9,14 @@
 #include <QKeyEvent>
 #include <QWindow>
 
-#include "app/hot_spot.h"
 #include "app/tray_icon.h"
 #include "exercise/picture_dialog.h"
 #include "lang/help_button.h"
 #include "lang/language_dialog.h"
 #include "program_fixture.h"
 #include "prompt/reminder_prompt.h"
-#include "settings/settings_dialog.h"
+#include "settings_dialog/settings_dialog.h"
+#include "widgets/hot_spot.h"
 
 namespace qv::test {
 namespace {

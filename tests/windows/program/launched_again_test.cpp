@@ -13,7 +13,7 @@
 #include "lang/language_dialog.h"
 #include "program_fixture.h"
 #include "prompt/reminder_prompt.h"
-#include "settings/settings_dialog.h"
+#include "settings_dialog/settings_dialog.h"
 
 namespace qv::test {
 namespace {

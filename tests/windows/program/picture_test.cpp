@@ -11,18 +11,18 @@
 #include <QRadioButton>
 #include <QWindow>
 
-#include "../../unit/texts/qstring_print.h"
-#include "app/hot_spot.h"
-#include "app/pictures.h"
+#include "unit/texts/qstring_print.h"
 #include "exercise/picture_dialog.h"
 #include "exercise/picture_window.h"
-#include "lang/caption_sets.h"
 #include "media_testkit.h"
 #include "platform/dialogs/picture_preview.h"
 #include "platform/dialogs/qt_dialogs.h"
 #include "platform/media/jpeg_loader.h"
 #include "program_fixture.h"
-#include "settings/settings_dialog.h"
+#include "settings_dialog/settings_dialog.h"
+#include "texts/caption_sets.h"
+#include "widgets/hot_spot.h"
+#include "widgets/pictures.h"
 
 namespace qv::test {
 namespace {

@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QWindow>
 
-#include "app/hot_spot.h"
 #include "exercise/picture_window.h"
 #include "program_fixture.h"
+#include "widgets/hot_spot.h"
 
 namespace qv::test {
 namespace {

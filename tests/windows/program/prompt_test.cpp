@@ -12,12 +12,12 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include "animation/animation.h"
 #include "app/tray_icon.h"
-#include "exercise/animation.h"
 #include "lang/language_dialog.h"
 #include "program_fixture.h"
 #include "prompt/reminder_prompt.h"
-#include "settings/settings_dialog.h"
+#include "settings_dialog/settings_dialog.h"
 
 namespace qv::test {
 namespace {

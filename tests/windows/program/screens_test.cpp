@@ -17,7 +17,7 @@
 #include "program_fixture.h"
 #pragma GCC diagnostic pop
 #include "prompt/reminder_prompt.h"
-#include "settings/settings_dialog.h"
+#include "settings_dialog/settings_dialog.h"
 
 namespace qv::test {
 namespace {

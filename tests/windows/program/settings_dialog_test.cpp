@@ -9,15 +9,15 @@
 #include <QGuiApplication>
 #include <QTest>
 
-#include "../../unit/texts/qstring_print.h"
-#include "app/hot_spot.h"
+#include "unit/texts/qstring_print.h"
 #include "app/tray_icon.h"
 #include "exercise/description_panel.h"
 #include "exercise/picture_dialog.h"
 #include "lang/language_dialog.h"
 #include "program_fixture.h"
 #include "prompt/reminder_prompt.h"
-#include "settings/settings_dialog.h"
+#include "settings_dialog/settings_dialog.h"
+#include "widgets/hot_spot.h"
 
 namespace qv::test {
 namespace {

@@ -6,13 +6,13 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
-#include "../../unit/texts/qstring_print.h"
-#include "app/click_picture.h"
-#include "app/hot_spot.h"
-#include "app/skin_layout.h"
-#include "app/skin_shape.h"
+#include "unit/texts/qstring_print.h"
 #include "program_fixture.h"
-#include "settings/settings_dialog.h"
+#include "settings_dialog/settings_dialog.h"
+#include "skin/skin_layout.h"
+#include "skin/skin_shape.h"
+#include "widgets/click_picture.h"
+#include "widgets/hot_spot.h"
 
 namespace qv::test {
 namespace {
@@ -120,7 +120,7 @@ void startRest(Program& p, int32_t language, int32_t startMode = 0) {
 }
 
 // The controls that the looks show and hide, Russian skin then English (the
-// looks themselves: kLooks in app/skin_layout.cpp, in the order of the table
+// looks themselves: kLooks in skin/skin_layout.cpp, in the order of the table
 // of cases below).
 const char* const kLookControls[] = {
     "nas_1",       "nas_2",       "help_1",     "help_2",     "Image5",   "Image3",    "Image7",

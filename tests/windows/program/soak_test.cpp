@@ -30,15 +30,15 @@
 #include <QTest>
 #include <QThreadPool>
 
-#include "app/click_picture.h"
-#include "app/hot_spot.h"
 #include "exercise/picture_dialog.h"
 #include "exercise/picture_window.h"
 #include "lang/language_dialog.h"
 #include "media_testkit.h"
 #include "program_fixture.h"
 #include "prompt/reminder_prompt.h"
-#include "settings/settings_dialog.h"
+#include "settings_dialog/settings_dialog.h"
+#include "widgets/click_picture.h"
+#include "widgets/hot_spot.h"
 
 // Qt's hook table for tools that follow objects: entries 3 and 4 are called
 // for every QObject constructed and destroyed, in any thread.

@@ -7,11 +7,11 @@
 #include <QFile>
 #include <QMouseEvent>
 
-#include "app/hot_spot.h"
 #include "exercise/picture_dialog.h"
 #include "exercise/picture_window.h"
 #include "program_fixture.h"
 #include "prompt/reminder_prompt.h"
+#include "widgets/hot_spot.h"
 
 namespace qv::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "app/notices.h"
 #include "program_fixture.h"
 #include "prompt/reminder_prompt.h"
-#include "settings/settings_dialog.h"
+#include "settings_dialog/settings_dialog.h"
 
 namespace qv::test {
 namespace {

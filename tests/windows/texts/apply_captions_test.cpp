@@ -10,9 +10,9 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "../../unit/texts/qstring_print.h"
-#include "app/radio_group.h"
+#include "unit/texts/qstring_print.h"
 #include "lang/apply_captions.h"
+#include "widgets/radio_group.h"
 
 using namespace qv;
 

@@ -7,9 +7,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "../../unit/texts/qstring_print.h"
-#include "exercise/draw_text.h"
-#include "exercise/exercise_texts.h"
+#include "unit/texts/qstring_print.h"
+#include "texts/exercise_texts.h"
+#include "widgets/draw_text.h"
 
 using namespace qv;
 

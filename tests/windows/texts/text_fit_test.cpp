@@ -26,18 +26,18 @@
 #include <QStyleOptionGroupBox>
 #include <QTimer>
 
-#include "../program/program_fixture.h"
+#include "windows/program/program_fixture.h"
 #include "app/notices.h"
 #include "exercise/picture_dialog.h"
 #include "exercise/picture_window.h"
 #include "lang/apply_captions.h"
-#include "lang/caption_sets.h"
 #include "lang/language_dialog.h"
 #include "platform/desktop/design_font.h"
 #include "platform/dialogs/qt_dialogs.h"
 #include "prompt/reminder_prompt.h"
-#include "settings/settings_dialog.h"
 #include "settings/store_failure_text.h"
+#include "settings_dialog/settings_dialog.h"
+#include "texts/caption_sets.h"
 
 using namespace qv;
 

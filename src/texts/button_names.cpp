@@ -1,9 +1,9 @@
-#include "lang/button_names.h"
+#include "texts/button_names.h"
 
 #include <array>
 #include <string_view>
 
-#include "lang/caption_sets.h"
+#include "texts/caption_sets.h"
 
 namespace qv {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "lang/language.h"
+#include "texts/language.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "app/caption_box.h"
+#include "widgets/caption_box.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/skin_shape.h"
+#include "skin/skin_shape.h"
 
 #include <algorithm>
 

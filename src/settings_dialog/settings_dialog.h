@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include "app/caption_box.h"
-#include "app/radio_group.h"
+#include "widgets/caption_box.h"
+#include "widgets/radio_group.h"
 
 namespace qv {
 

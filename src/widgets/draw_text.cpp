@@ -1,4 +1,4 @@
-#include "exercise/draw_text.h"
+#include "widgets/draw_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "exercise/animation.h"
+#include "animation/animation.h"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 
-#include "app/caption_box.h"
+#include "widgets/caption_box.h"
 
 namespace qv {
 

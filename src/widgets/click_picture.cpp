@@ -1,4 +1,4 @@
-#include "app/click_picture.h"
+#include "widgets/click_picture.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "settings/settings_dialog.h"
+#include "settings_dialog/settings_dialog.h"
 
 #include <array>
 #include <optional>
@@ -9,14 +9,14 @@
 
 #include "cycle/cycle_control.h"
 #include "lang/apply_captions.h"
-#include "lang/caption_sets.h"
 #include "platform/desktop/design_font.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/window_frame.h"
-#include "settings/field_checks.h"
 #include "settings/settings_store.h"
-#include "settings/settings_windows.h"
 #include "settings/stored_value_lists.h"
+#include "settings_dialog/field_checks.h"
+#include "settings_dialog/settings_windows.h"
+#include "texts/caption_sets.h"
 #include "ui/handlers.h"
 
 namespace qv {

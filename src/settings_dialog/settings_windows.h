@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "lang/language.h"
+#include "texts/language.h"
 
 namespace qv {
 

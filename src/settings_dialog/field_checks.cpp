@@ -1,4 +1,4 @@
-#include "settings/field_checks.h"
+#include "settings_dialog/field_checks.h"
 
 namespace qv {
 namespace {

@@ -1,9 +1,9 @@
-#include "exercise/exercise_texts.h"
+#include "texts/exercise_texts.h"
 
 #include <array>
 #include <string_view>
 
-#include "lang/caption_sets.h"
+#include "texts/caption_sets.h"
 
 namespace qv {
 

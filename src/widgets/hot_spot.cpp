@@ -1,4 +1,4 @@
-#include "app/hot_spot.h"
+#include "widgets/hot_spot.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "lang/caption_sets.h"
+#include "texts/caption_sets.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "lang/language.h"
+#include "texts/language.h"
 
 namespace qv {
 
