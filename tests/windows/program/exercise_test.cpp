@@ -10,12 +10,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "unit/texts/qstring_print.h"
 #include "exercise/description_panel.h"
 #include "exercise/picture_window.h"
 #include "exercise/start_button.h"
 #include "program_fixture.h"
 #include "texts/exercise_texts.h"
+#include "unit/texts/qstring_print.h"
 #include "widgets/draw_text.h"
 #include "widgets/hot_spot.h"
 

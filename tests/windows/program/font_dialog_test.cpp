@@ -9,9 +9,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "unit/texts/qstring_print.h"
 #include "platform/dialogs/font_dialog.h"
 #include "platform/dialogs/system_translations.h"
+#include "unit/texts/qstring_print.h"
 
 namespace qv::platform {
 namespace {

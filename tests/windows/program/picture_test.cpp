@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <QWindow>
 
-#include "unit/texts/qstring_print.h"
 #include "exercise/picture_dialog.h"
 #include "exercise/picture_window.h"
 #include "media_testkit.h"
@@ -21,6 +20,7 @@
 #include "program_fixture.h"
 #include "settings_dialog/settings_dialog.h"
 #include "texts/caption_sets.h"
+#include "unit/texts/qstring_print.h"
 #include "widgets/hot_spot.h"
 #include "widgets/pictures.h"
 

@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QTest>
 
-#include "unit/texts/qstring_print.h"
 #include "app/tray_icon.h"
 #include "exercise/description_panel.h"
 #include "exercise/picture_dialog.h"
@@ -17,6 +16,7 @@
 #include "program_fixture.h"
 #include "prompt/reminder_prompt.h"
 #include "settings_dialog/settings_dialog.h"
+#include "unit/texts/qstring_print.h"
 #include "widgets/hot_spot.h"
 
 namespace qv::test {

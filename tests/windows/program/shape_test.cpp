@@ -6,11 +6,11 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
-#include "unit/texts/qstring_print.h"
 #include "program_fixture.h"
 #include "settings_dialog/settings_dialog.h"
 #include "skin/skin_layout.h"
 #include "skin/skin_shape.h"
+#include "unit/texts/qstring_print.h"
 #include "widgets/click_picture.h"
 #include "widgets/hot_spot.h"
 

@@ -10,8 +10,8 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "unit/texts/qstring_print.h"
 #include "lang/apply_captions.h"
+#include "unit/texts/qstring_print.h"
 #include "widgets/radio_group.h"
 
 using namespace qv;

@@ -7,8 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "unit/texts/qstring_print.h"
 #include "texts/exercise_texts.h"
+#include "unit/texts/qstring_print.h"
 #include "widgets/draw_text.h"
 
 using namespace qv;

@@ -26,7 +26,6 @@
 #include <QStyleOptionGroupBox>
 #include <QTimer>
 
-#include "windows/program/program_fixture.h"
 #include "app/notices.h"
 #include "exercise/picture_dialog.h"
 #include "exercise/picture_window.h"
@@ -38,6 +37,7 @@
 #include "settings/store_failure_text.h"
 #include "settings_dialog/settings_dialog.h"
 #include "texts/caption_sets.h"
+#include "windows/program/program_fixture.h"
 
 using namespace qv;
 
