@@ -123,7 +123,7 @@ void Animation::restartWithDelay() {
 }
 
 void Animation::handDisplayToCurrentLanguage() {
-    media_.setDisplay(windows_.videoPanel(settings_.language != Language::Russian));
+    windows_.showVideoOn(settings_.language != Language::Russian);
 }
 
 bool Animation::describe(std::vector<int64_t>& out, int64_t) const {

@@ -6,9 +6,8 @@
 
 #include <QString>
 
+#include "animation/animation_port.h"
 #include "platform/time/timer.h"
-
-class QWidget;
 
 namespace qv {
 
@@ -19,22 +18,6 @@ class MediaDevice;
 struct Settings;
 struct RestState;
 class HandlerGuard;
-
-// What the animation needs of the windows.
-class AnimationPort {
-  public:
-    // The main window exists: built, and not yet destroyed.
-    virtual bool hasMainWindow() const = 0;
-    // Start-up has not finished building the windows, nor failed.
-    virtual bool starting() const = 0;
-    // The video panel of the Russian or the English skin.
-    virtual QWidget* videoPanel(bool english) const = 0;
-    // The video file beside the running program.
-    virtual QString videoPath() const = 0;
-
-  protected:
-    ~AnimationPort() = default;
-};
 
 // The demonstration video beside the description: each exercise loops its own
 // frame ranges of one video file. Its timer t_face paces the segments; the

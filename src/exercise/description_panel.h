@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "exercise/description_video.h"
 #include "settings/settings.h"
 
 class QPainter;
@@ -12,16 +13,6 @@ class QPainter;
 namespace qv {
 
 class DescriptionPanel;
-
-// What the description needs of the video beside it: the display goes to the
-// video panel of the current language whenever the description paints.
-class DescriptionVideo {
-  public:
-    virtual void handDisplayToCurrentLanguage() = 0;
-
-  protected:
-    ~DescriptionVideo() = default;
-};
 
 // A description box of the main window (PB1 on the Russian skin, PB1_en on
 // the English one): the current exercise's text drawn over the skin, with no

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include "exercise/picture_holders.h"
 #include "platform/base/media_result.h"
 #include "platform/media/jpeg_loader.h"
 #include "settings/settings.h"
@@ -13,22 +14,6 @@
 class QPixmap;
 
 namespace qv {
-
-// Where the relaxation picture is shown: a holder inside the main window's
-// frame on each skin, and the picture window's.
-class PictureHolders {
-  public:
-    // Shows the in-frame holder of the skin of one language.
-    virtual void showInFrame(bool english) = 0;
-    // Shows the picture window.
-    virtual void showPictureWindow() = 0;
-    // Puts a picture into the three holders, the in-frame ones first, each
-    // at once, also while it is shown.
-    virtual void putPicture(const QPixmap& picture) = 0;
-
-  protected:
-    ~PictureHolders() = default;
-};
 
 // Brings up the relaxation picture at the end of the exercises: inside the
 // main window's frame, in the holder of the current language, when

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exercise/start_button_skin.h"
 #include "settings/settings.h"
 #include "skin/skin_layout.h"
 
@@ -9,17 +10,6 @@ class DescriptionPanel;
 class Handlers;
 class HotSpot;
 class PictureHolders;
-
-// What the Start button needs of the main window's skins: the look that a
-// pointer event gives it on one skin (which also puts the buttons beside it
-// back to normal on a hover).
-class StartButtonSkin {
-  public:
-    virtual void showStartLook(Skin skin, PointerEvent event) = 0;
-
-  protected:
-    ~StartButtonSkin() = default;
-};
 
 // The Start button of each skin: a word and an arrow hot spot that act as one
 // button. In automatic start mode it reacts only on the eighth exercise.

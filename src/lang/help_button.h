@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "lang/help_button_skin.h"
 #include "settings/settings.h"
 #include "skin/skin_layout.h"
 
@@ -14,16 +15,6 @@ namespace qv {
 // The help files beside the program, one per language.
 inline constexpr const char* kEnglishHelpFile = "QRVEE.hlp";
 inline constexpr const char* kRussianHelpFile = "QRVER.hlp";
-
-// What the help button needs of the main window's skins: the look that a
-// pointer event gives it on one skin.
-class HelpButtonSkin {
-  public:
-    virtual void showHelpLook(Skin skin, PointerEvent event) = 0;
-
-  protected:
-    ~HelpButtonSkin() = default;
-};
 
 // The help button of either skin.
 class HelpButton {

@@ -44,11 +44,12 @@ const QString& videoFile() {
 struct Windows final : AnimationPort {
     bool built = true;
     bool starting_ = false;
+    platform::MediaDevice* media = nullptr;
     QWidget* russian = nullptr;
     QWidget* english = nullptr;
     bool hasMainWindow() const override { return built; }
     bool starting() const override { return starting_; }
-    QWidget* videoPanel(bool en) const override { return en ? english : russian; }
+    void showVideoOn(bool en) override { media->setDisplay(en ? english : russian); }
     QString videoPath() const override { return videoFile(); }
 };
 
@@ -96,7 +97,10 @@ class CountingMedia final : public platform::MediaDevice {
 };
 
 struct Rig {
-    Rig() { (void)app(); }
+    Rig() {
+        (void)app();
+        windows.media = &media;
+    }
     platform::VirtualClock clock;
     platform::AviMediaDevice device{clock};
     CountingMedia media{device};
