@@ -135,17 +135,16 @@ int main(int argc, char** argv) {
     qv::platform::ThreadWork work;
     qv::platform::DBusNotifications notifications(QStringLiteral(QV_APP_ID));
 
-    qv::App app(qv::Services{clock, registry, tray, media, sound, dialogs, footprint, work, exePath,
-                             &instance, &notifications});
     // Every loop is left, nested ones too. Not quit(): Qt's quit first asks
     // every window to close, and a window that refuses (the prompt, an open
     // dialog) would keep the program running.
-    app.onEnd = [] { QCoreApplication::exit(0); };
-    if (!app.start()) {
-        return 1;
-    }
+    qv::App app(qv::Services{clock, registry, tray, media, sound, dialogs, footprint, work, exePath,
+                             &instance, &notifications},
+                [] { QCoreApplication::exit(0); });
     // Started for one of the menu's commands with no copy running: it runs
     // once the start-up is done.
-    app.command(action);
+    if (!app.start(action)) {
+        return 1;
+    }
     return QApplication::exec();
 }

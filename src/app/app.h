@@ -2,14 +2,12 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include <QString>
 
 class QDialog;
-class QWidget;
 
-#include "animation/animation.h"
+#include "app/launch_answer.h"
 #include "app/services.h"
 #include "platform/base/error.h"
 #include "platform/instance/single_instance.h"
@@ -33,16 +31,15 @@ class StartButton;
 class HelpButton;
 class WindowPorts;
 
-namespace platform {
-class Timer;
-}  // namespace platform
-
 // The application object: owns the live settings and rest state, the six
-// windows, and the parts that add behaviour to them; every handler reaches
-// the others through it.
-class App final : public Handlers, public AnimationPort {
+// windows and the parts that add behaviour to them, and wires each part to
+// the others it uses; it starts the program and ends it.
+class App final : public Handlers {
   public:
-    explicit App(Services services);
+    // `onEnd` is called when the main window closes: the program ends. Every
+    // open dialog and box has been closed as cancelled by then; the handlers
+    // that waited on them return after it.
+    explicit App(Services services, std::function<void()> onEnd = {});
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -50,19 +47,32 @@ class App final : public Handlers, public AnimationPort {
     // The start-up sequence up to the message loop: the six windows are
     // created in order, and the main window's first show is posted. Returns
     // false when start-up failed; the error has been shown and the program
-    // is to end.
-    bool start();
+    // is to end. A start for one of the tray menu's commands runs it once
+    // the start-up is done.
+    bool start(platform::LaunchAction action = platform::LaunchAction::None);
 
-    Services services;
-    Settings settings;
-    RestState rest;
-    // The running program's directory with its trailing separator, taken
-    // once from its path at start-up.
-    const QString& exeDir() const { return exeDir_; }
     // The application title: the caption of the application's error box.
     static QString title();
 
-    SettingsStore& store() { return *store_; }
+    // Shows a dialog modally and returns when it has closed. A dialog that is
+    // already open is brought to the front instead: false, and it is not run
+    // again inside itself.
+    bool runModal(QDialog& dialog) override;
+
+    // Wraps an event handler: an ApplicationError thrown inside it ends the
+    // handler and is shown in the application's error box.
+    std::function<void()> guard(std::function<void()> handler) override;
+    void errorBox(const QString& text) override;
+    bool ended() const override { return ended_; }
+    // The main window exists: built, and not yet destroyed.
+    bool hasMainWindow() const { return fm_ != nullptr; }
+
+    // The state, windows and parts, for the tests that drive the program.
+    Settings& settings() { return settings_; }
+    RestState& rest() { return rest_; }
+    // The running program's directory with its trailing separator, taken
+    // once from its path at start-up.
+    const QString& exeDir() const { return exeDir_; }
     TFm& Fm() { return *fm_; }
     TFm2& Fm2() { return *fm2_; }
     Tf_rem& f_rem() { return *fRem_; }
@@ -76,52 +86,17 @@ class App final : public Handlers, public AnimationPort {
     StartButton& startButton() { return *startButton_; }
     HelpButton& help() { return *help_; }
 
-    // Shows a dialog modally and returns when it has closed. A dialog that is
-    // already open is brought to the front instead: false, and it is not run
-    // again inside itself.
-    bool runModal(QDialog& dialog) override;
-
-    // Wraps an event handler: an ApplicationError thrown inside it ends the
-    // handler and is shown in the application's error box.
-    std::function<void()> guard(std::function<void()> handler) override;
-    void errorBox(const QString& text) override;
-
-    // Called when the main window closes: the program ends. Every open
-    // dialog and box has been closed as cancelled by then; the handlers that
-    // waited on them return after it.
-    std::function<void()> onEnd;
-    bool ended() const override { return ended_; }
-    // The main window exists: built, and not yet destroyed.
-    bool hasMainWindow() const override { return fm_ != nullptr; }
-    // Start-up has not finished building the windows, nor failed.
-    bool starting() const override { return phase_ == Phase::Starting; }
-    QWidget* videoPanel(bool english) const override;
-    QString videoPath() const override;
-    void end();
-
-    // The program was started again in this session. Answered from the
-    // message loop: a window of the program in use comes to the front, else
-    // the settings dialog opens as from the tray menu. A request during
-    // start-up waits for the windows. A start with an action runs that
-    // command of the tray menu instead.
-    void launchedAgain(platform::LaunchAction action = platform::LaunchAction::None);
-    // One of the tray menu's commands, asked from outside the menu (the
-    // desktop entry's actions, a notification's buttons): run from the
-    // message loop as the menu item runs it, once the start-up has put the
-    // icon in place.
-    void command(platform::LaunchAction action);
-    // The start-up tick has put the icon in place: commands asked before run now.
-    void startUpDone();
-
   private:
-    const QString exeDir_;
+    void end();
     void destroyWindows();
-    void answerLaunch();
-    void runCommand(platform::LaunchAction action);
-    // The window of the program the user is in the middle of, if any: a
-    // dialog, a box, the prompt or a rest on the screen.
-    QWidget* windowInUse() const;
 
+    Services services_;
+    std::function<void()> onEnd_;
+    Settings settings_;
+    RestState rest_;
+    const QString exeDir_;
+    StartPhase phase_ = StartPhase::Starting;
+    bool ended_ = false;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<TFm> fm_;
     std::unique_ptr<TFm2> fm2_;
@@ -132,19 +107,14 @@ class App final : public Handlers, public AnimationPort {
     // The windows as the other parts and windows see them.
     std::unique_ptr<WindowPorts> ports_;
     std::unique_ptr<CycleScheduler> cycle_;
+    // The answer to a second start.
+    std::unique_ptr<LaunchAnswer> launches_;
     std::unique_ptr<TrayIconControl> tray_;
     std::unique_ptr<Animation> animation_;
     // The parts of the main window that other windows use.
     std::unique_ptr<DescriptionPanel> description_;
     std::unique_ptr<StartButton> startButton_;
     std::unique_ptr<HelpButton> help_;
-    bool ended_ = false;
-    bool launchPending_ = false;
-    std::vector<platform::LaunchAction> commandsPending_;
-    std::unique_ptr<platform::Timer> afterStartUp_;
-    bool commandsWaited_ = false;
-    enum class Phase { Starting, Running, Failed };
-    Phase phase_ = Phase::Starting;
 };
 
 }  // namespace qv

@@ -2,8 +2,8 @@
 
 #include <QEvent>
 
-#include "app/app.h"
 #include "app/main_window.h"
+#include "ui/handler_guard.h"
 #include "widgets/click_picture.h"
 #include "widgets/hot_spot.h"
 
@@ -37,8 +37,8 @@ class MouseFilter : public QObject {
 
 }  // namespace
 
-void bindCloseButton(App& app, TFm& fm) {
-    const auto close = app.guard([&fm] { fm.Image6Click(); });
+void bindCloseButton(HandlerGuard& handlers, TFm& fm) {
+    const auto close = handlers.guard([&fm] { fm.Image6Click(); });
     for (Skin skin : {Skin::Russian, Skin::English}) {
         // The hover follows the hot spot's skin, whatever the language.
         for (HotSpot* spot : fm.hotSpots(skin, Button::Close)) {

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 
 #include "animation/animation.h"
-#include "app/app.h"
 #include "app/button_accessibility.h"
 #include "app/close_button.h"
 #include "app/options_help_buttons.h"
@@ -21,16 +20,18 @@
 #include "settings/stored_value_lists.h"
 #include "skin/skin_layout.h"
 #include "skin/skin_shape.h"
+#include "texts/caption_sets.h"
+#include "ui/handlers.h"
 #include "widgets/click_picture.h"
 #include "widgets/hot_spot.h"
 #include "widgets/pictures.h"
 
 namespace qv {
 
-TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
+TFm::TFm(Parts parts) : QWidget(nullptr), p_(std::move(parts)) {
     setObjectName(QStringLiteral("Fm"));
     // The taskbar and the window switcher name the program, not the window.
-    setWindowTitle(App::title());
+    setWindowTitle(tableText(kApplicationTitle));
     // The frame and caption would lie outside the skin's shape: the window has none.
     setWindowFlag(Qt::FramelessWindowHint);
     const QPoint designed = QPoint(4, 6) + kSkinClientOffset;
@@ -41,15 +42,15 @@ TFm::TFm(App& app) : QWidget(nullptr), app_(app) {
 
     buildSkins();
     buildMenu();
-    pointerMoves_ = new PointerMoves(*this, app_.services.tray);
+    pointerMoves_ = new PointerMoves(*this, p_.trayService);
 
     // The video opens now; when it cannot, the start-up ends here.
-    app_.animation().openAtStartup();
-    app_.rest.animStage = 0;
-    app_.rest.animCue = 0;
-    app_.rest.animHold = 0;
+    p_.animation.openAtStartup();
+    p_.rest.animStage = 0;
+    p_.rest.animCue = 0;
+    p_.rest.animHold = 0;
 
-    app_.store().ensureStoreDefaults();
+    p_.store.ensureStoreDefaults();
 }
 
 TFm::~TFm() = default;
@@ -94,7 +95,7 @@ void TFm::buildSkins() {
                 (c.english ? pan_en : pan) = w;
                 break;
             case SkinControl::Kind::DescriptionBox:
-                w = app_.description().createBox(parent, c.english);
+                w = p_.description.createBox(parent, c.english);
                 (c.english ? PB1_en : PB1) = w;
                 break;
         }
@@ -107,12 +108,12 @@ void TFm::buildSkins() {
     }
     for (Skin skin : {Skin::Russian, Skin::English}) {
         for (HotSpot* spot : hotSpots(skin, Button::Start)) {
-            app_.startButton().bind(*spot, app_);
+            p_.startButton.bind(*spot, p_.handlers);
         }
     }
-    bindCloseButton(app_, *this);
-    bindOptionsAndHelpButtons(app_, *this);
-    postAssistivePresses(*this, app_.services.clock);
+    bindCloseButton(p_.handlers, *this);
+    bindOptionsAndHelpButtons({p_.handlers, p_.settings, *this, p_.fm2, p_.help});
+    postAssistivePresses(*this, p_.clock);
     installPictureButtonAccessibility();
 }
 
@@ -131,12 +132,12 @@ void TFm::buildMenu() {
     N3->setSeparator(true);
     zakr_for = item("zakr_for", "");
     applyDesignTexts(MenuTexts, *this);
-    connect(pokaz, &QAction::triggered, this, app_.guard([this] { pokazClick(); }));
+    connect(pokaz, &QAction::triggered, this, p_.handlers.guard([this] { pokazClick(); }));
     connect(pokaz_for2, &QAction::triggered, this,
-            app_.guard([this] { app_.tray().pokaz_for2Click(); }));
-    connect(zakr_for, &QAction::triggered, this, app_.guard([this] { zakr_forClick(); }));
+            p_.handlers.guard([this] { p_.tray.pokaz_for2Click(); }));
+    connect(zakr_for, &QAction::triggered, this, p_.handlers.guard([this] { zakr_forClick(); }));
     // Tray hosts that draw the icon's menu themselves show this one.
-    app_.services.tray.setMenu(PopupMenu1);
+    p_.trayService.setMenu(PopupMenu1);
 }
 
 QLabel* TFm::addSkinPicture(QLabel* label, const SkinControl& c) {
@@ -189,7 +190,7 @@ QWidget* TFm::named(const QString& name) const {
 
 QWidget* TFm::control(const char* russian, const char* english) const {
     return named(
-        QString::fromLatin1(app_.settings.language != Language::Russian ? english : russian));
+        QString::fromLatin1(p_.settings.language != Language::Russian ? english : russian));
 }
 
 void TFm::bringSkinToFront(bool english) {
@@ -250,8 +251,8 @@ void TFm::Show() {
         activateWindow();
         return;
     }
-    app_.services.clock.setDeferring(false);
-    if (app_.rest.startedOnce) {
+    p_.clock.setDeferring(false);
+    if (p_.rest.startedOnce) {
         loadSkinPictures();
     }
     // Where a compositing manager draws the window without its X shape (as
@@ -279,44 +280,44 @@ void TFm::Hide() {
     // show makes them again, shape and place included.
     destroy();
     FormHide();
-    app_.services.clock.setDeferring(true);
+    p_.clock.setDeferring(true);
     // Once the hide's own work is done: the heap space the rest used (its
     // pictures, frames and texts) is not needed until the next.
-    if (app_.rest.startedOnce) {
-        platform::Footprint& footprint = app_.services.footprint;
-        app_.services.clock.post([&footprint] { footprint.giveBack(); });
+    if (p_.rest.startedOnce) {
+        platform::Footprint& footprint = p_.footprint;
+        p_.clock.post([&footprint] { footprint.giveBack(); });
     }
 }
 
 void TFm::FormCreate() {
     applyEmptyShape();
-    app_.tray().useNormalIcon();
+    p_.tray.useNormalIcon();
 }
 
 void TFm::FormShow() {
-    auto& s = app_.settings;
-    auto& r = app_.rest;
+    auto& s = p_.settings;
+    auto& r = p_.rest;
     if (!r.startedOnce) {
-        app_.tray().enableTimer1(true);
+        p_.tray.enableTimer1(true);
         return;
     }
     // A rest that ended on the relaxation picture keeps Tim's countdown.
     if (r.exerciseIndex != kPictureStop) {
-        app_.cycle().armExerciseTiming(CycleScheduler::Cue::Without);
+        p_.cycle.armExerciseTiming(CycleScheduler::Cue::Without);
     }
     if (s.startMode == StartMode::Manual && !s.soundOn) {
-        app_.cycle().pause();
+        p_.cycle.pause();
     }
     r.cycleStep = CycleStep::Start;
     r.exerciseIndex = kFirstExercise;
-    app_.animation().restart();
+    p_.animation.restart();
     bringSkinToFront(s.language != Language::Russian);
-    app_.tray().enableTimer1(false);
-    app_.tray().restoreNormalIcon();
+    p_.tray.enableTimer1(false);
+    p_.tray.restoreNormalIcon();
 }
 
 void TFm::FormHide() {
-    app_.rest.cycleStep = CycleStep::Start;
+    p_.rest.cycleStep = CycleStep::Start;
     releaseSkinPictures();
 }
 
@@ -344,25 +345,25 @@ void TFm::releaseSkinPictures() {
 }
 
 void TFm::FormDestroy() {
-    app_.tray().notifyTray(platform::TrayMessage::Delete);
+    p_.tray.notifyTray(platform::TrayMessage::Delete);
 }
 
 void TFm::finishStartUp() {
     Image6Click();
-    app_.rest.startedOnce = true;
+    p_.rest.startedOnce = true;
     applySkinShape();
 }
 
 void TFm::Image6Click() {
-    app_.cycle().pause();
-    app_.tray().notifyTray(platform::TrayMessage::Add);
-    app_.tray().notifyTray(platform::TrayMessage::Modify);
+    p_.cycle.pause();
+    p_.tray.notifyTray(platform::TrayMessage::Add);
+    p_.tray.notifyTray(platform::TrayMessage::Modify);
     Hide();
     if (!isVisible()) {
-        app_.cycle().armWorkInterval(CycleScheduler::Fallback::Strict,
+        p_.cycle.armWorkInterval(CycleScheduler::Fallback::Strict,
                                      CycleScheduler::Timer1Follows::Yes);
     }
-    applyCaptionSet(MenuTexts, app_.settings.language, *this);
+    applyCaptionSet(MenuTexts, p_.settings.language, *this);
 }
 
 void TFm::pokazClick() {
@@ -372,8 +373,8 @@ void TFm::pokazClick() {
     control("Label4", "close_k_en")->show();
     control("Pic", "pic_en")->hide();
     control("PB1", "PB1_en")->show();
-    app_.store().reloadSettings(kTrayStartLoad);
-    app_.Fm_pic().followLoadedPictureSize();
+    p_.store.reloadSettings(kTrayStartLoad);
+    p_.fmPic->followLoadedPictureSize();
     Show();
 }
 
@@ -382,11 +383,11 @@ void TFm::closeEvent(QCloseEvent* event) {
     // manager (Alt+F4, a taskbar's close) unloads the program as the tray
     // menu's last item does.
     event->ignore();
-    app_.guard([this] { zakr_forClick(); })();
+    p_.handlers.guard([this] { zakr_forClick(); })();
 }
 
 void TFm::zakr_forClick() {
-    app_.end();
+    p_.end();
 }
 
 }  // namespace qv

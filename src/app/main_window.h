@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -15,19 +16,56 @@
 
 namespace qv {
 
-class App;
+class Animation;
 class ClickPicture;
+class CycleScheduler;
+class DescriptionPanel;
+class Handlers;
+class HelpButton;
 class HotSpot;
 class PointerMoves;
+class SettingsStore;
+class StartButton;
+class TFm2;
+class TFm_pic;
+class TrayIconControl;
+struct RestState;
+struct Settings;
+
+namespace platform {
+class Clock;
+class Footprint;
+}  // namespace platform
 
 // The main window: two picture skins (Russian and English) on panels of
 // their own, the description boxes, the video panels and the tray menu. It
 // is hidden in the tray between rests and shown for a rest.
 class TFm : public QWidget {
   public:
+    // What the window uses. The dialogs are made after it: each is looked
+    // up when it is used.
+    struct Parts {
+        const Settings& settings;
+        RestState& rest;
+        SettingsStore& store;
+        Handlers& handlers;
+        platform::Clock& clock;
+        platform::TrayService& trayService;
+        platform::Footprint& footprint;
+        TrayIconControl& tray;
+        CycleScheduler& cycle;
+        Animation& animation;
+        DescriptionPanel& description;
+        StartButton& startButton;
+        HelpButton& help;
+        const std::unique_ptr<TFm2>& fm2;
+        const std::unique_ptr<TFm_pic>& fmPic;
+        // Unloads the program.
+        std::function<void()> end;
+    };
     // Construction: finds the video, opens it, writes the store's defaults on
     // a first run. Throws ApplicationError when either fails.
-    explicit TFm(App& app);
+    explicit TFm(Parts parts);
     ~TFm() override;
 
     // Shows the window; the show handler runs only when it was hidden.
@@ -112,7 +150,7 @@ class TFm : public QWidget {
     QLabel* addSkinPicture(QLabel* label, const SkinControl& c);
     void buildMenu();
 
-    App& app_;
+    Parts p_;
     PointerMoves* pointerMoves_ = nullptr;
     bool emptyShape_ = false;
 };

@@ -2,64 +2,64 @@
 
 #include <array>
 
-#include "app/app.h"
 #include "app/main_window.h"
 #include "lang/help_button.h"
 #include "platform/dialogs/dialogs.h"
 #include "settings_dialog/settings_dialog.h"
+#include "ui/handler_guard.h"
 #include "widgets/hot_spot.h"
 
 namespace qv {
 namespace {
 
 // Acts on the skin of the current language.
-void showOnLanguageSkin(App& app, Button button, PointerEvent event) {
-    app.Fm().showLook(skinOf(app.settings.language), button, event);
+void showOnLanguageSkin(const OptionsHelpButtons& b, Button button, PointerEvent event) {
+    b.fm.showLook(skinOf(b.settings.language), button, event);
 }
 
-void optionsClick(App& app) {
-    app.Fm2().iOptionClick();
+void optionsClick(const OptionsHelpButtons& b) {
+    b.fm2->iOptionClick();
 }
 
-void helpClick(App& app) {
-    app.help().help_kClick();
+void helpClick(const OptionsHelpButtons& b) {
+    b.help.help_kClick();
 }
 
 }  // namespace
 
-void iOptionMouseMove(App& app) {
-    showOnLanguageSkin(app, Button::Options, PointerEvent::Hover);
+void iOptionMouseMove(const OptionsHelpButtons& b) {
+    showOnLanguageSkin(b, Button::Options, PointerEvent::Hover);
 }
 
-void iOptionMouseDown(App& app) {
-    showOnLanguageSkin(app, Button::Options, PointerEvent::Press);
+void iOptionMouseDown(const OptionsHelpButtons& b) {
+    showOnLanguageSkin(b, Button::Options, PointerEvent::Press);
 }
 
-void help_kMouseMove(App& app) {
-    showOnLanguageSkin(app, Button::Help, PointerEvent::Hover);
+void help_kMouseMove(const OptionsHelpButtons& b) {
+    showOnLanguageSkin(b, Button::Help, PointerEvent::Hover);
 }
 
-void help_kMouseDown(App& app) {
-    showOnLanguageSkin(app, Button::Help, PointerEvent::Press);
+void help_kMouseDown(const OptionsHelpButtons& b) {
+    showOnLanguageSkin(b, Button::Help, PointerEvent::Press);
 }
 
-void bindOptionsAndHelpButtons(App& app, TFm& fm) {
+void bindOptionsAndHelpButtons(const OptionsHelpButtons& b) {
     struct Binding {
         Button button;
-        void (*move)(App&);
-        void (*down)(App&);
-        void (*click)(App&);
+        void (*move)(const OptionsHelpButtons&);
+        void (*down)(const OptionsHelpButtons&);
+        void (*click)(const OptionsHelpButtons&);
     };
     constexpr std::array<Binding, 2> kBindings{{
         {Button::Options, iOptionMouseMove, iOptionMouseDown, optionsClick},
         {Button::Help, help_kMouseMove, help_kMouseDown, helpClick},
     }};
-    for (const Binding& b : kBindings) {
+    for (const Binding& binding : kBindings) {
         for (Skin skin : {Skin::Russian, Skin::English}) {
-            for (HotSpot* spot : fm.hotSpots(skin, b.button)) {
-                spot->onMouseMove = app.guard([&app, f = b.move] { f(app); });
-                spot->onMouseDown = app.guard([&app, f = b.down] { f(app); });
-                spot->onClick = app.guard([&app, f = b.click] { f(app); });
+            for (HotSpot* spot : b.fm.hotSpots(skin, binding.button)) {
+                spot->onMouseMove = b.handlers.guard([b, f = binding.move] { f(b); });
+                spot->onMouseDown = b.handlers.guard([b, f = binding.down] { f(b); });
+                spot->onClick = b.handlers.guard([b, f = binding.click] { f(b); });
             }
         }
     }

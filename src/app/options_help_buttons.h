@@ -1,23 +1,36 @@
 #pragma once
 
+#include <memory>
+
 namespace qv {
 
-class App;
+class HandlerGuard;
+class HelpButton;
 class TFm;
+class TFm2;
+struct Settings;
 
 // The Options and Help picture buttons of both skins. Each shared handler
 // acts on the skin of the current language, whichever hot spot raised it.
+struct OptionsHelpButtons {
+    HandlerGuard& handlers;
+    const Settings& settings;
+    TFm& fm;
+    // The settings dialog is made after the main window: looked up at the click.
+    const std::unique_ptr<TFm2>& fm2;
+    HelpButton& help;
+};
 
 // The mouse over a hot spot gives the button its hover look and puts every
 // other button of the skin back to normal; a press gives the pressed look.
-void iOptionMouseMove(App& app);
-void iOptionMouseDown(App& app);
-void help_kMouseMove(App& app);
-void help_kMouseDown(App& app);
+void iOptionMouseMove(const OptionsHelpButtons& b);
+void iOptionMouseDown(const OptionsHelpButtons& b);
+void help_kMouseMove(const OptionsHelpButtons& b);
+void help_kMouseDown(const OptionsHelpButtons& b);
 
 // Gives the hot spots of both skins their hover and press looks, and their
 // clicks: the settings dialog's way in (TFm2::iOptionClick) and the help
 // (HelpButton::help_kClick).
-void bindOptionsAndHelpButtons(App& app, TFm& fm);
+void bindOptionsAndHelpButtons(const OptionsHelpButtons& b);
 
 }  // namespace qv

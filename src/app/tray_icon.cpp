@@ -3,7 +3,7 @@
 #include <QMenu>
 #include <QStyleOptionMenuItem>
 
-#include "app/app.h"
+#include "app/launch_answer.h"
 #include "app/main_window.h"
 #include "app/notices.h"
 #include "cycle/cycle_scheduler.h"
@@ -13,6 +13,7 @@
 #include "platform/time/timer.h"
 #include "settings_dialog/settings_dialog.h"
 #include "texts/caption_sets.h"
+#include "ui/handler_guard.h"
 
 namespace qv {
 
@@ -52,40 +53,40 @@ QMenu* createTrayMenu(QWidget* parent) {
     return new TrayMenu(parent);
 }
 
-TrayIconControl::TrayIconControl(App& app)
-    : app_(app), timer1_(app_.services.clock.createTimer(1, false)) {
-    app_.services.tray.setCallback(
+TrayIconControl::TrayIconControl(Parts parts)
+    : p_(parts), timer1_(p_.clock.createTimer(1, false)) {
+    p_.tray.setCallback(
         [this](uint32_t message, int mouseMessage) { onCallback(message, mouseMessage); });
-    timer1_->setOnTick(app_.guard([this] { Timer1Timer(); }));
-    if (platform::DesktopNotifications* notifications = app_.services.notifications) {
+    timer1_->setOnTick(p_.handlers.guard([this] { Timer1Timer(); }));
+    if (platform::DesktopNotifications* notifications = p_.notifications) {
         notifications->setOnAction([this](const QString& key) {
             const auto action = key == kStartKey    ? platform::LaunchAction::Start
                                 : key == kTuningKey ? platform::LaunchAction::Tuning
                                                     : platform::LaunchAction::None;
-            app_.command(action);
+            p_.launches.command(action);
         });
     }
-    app_.services.tray.setHostCallback([this](platform::TrayHost host) { hostChanged(host); });
+    p_.tray.setHostCallback([this](platform::TrayHost host) { hostChanged(host); });
 }
 
 TrayIconControl::~TrayIconControl() {
-    if (platform::DesktopNotifications* notifications = app_.services.notifications) {
+    if (platform::DesktopNotifications* notifications = p_.notifications) {
         notifications->setOnAction({});
     }
 }
 
 void TrayIconControl::Timer1Timer() {
-    if (app_.rest.startedOnce) {
+    if (p_.rest.startedOnce) {
         blinkTick();
         return;
     }
     // The start-up tick: from here on Tim stays enabled; only its interval
     // starts and stops it.
     timer1_->setEnabled(false);
-    app_.cycle().enable();
-    app_.Fm().finishStartUp();
+    p_.cycle.enable();
+    p_.fm->finishStartUp();
     noticeIfNoNotificationArea();
-    app_.startUpDone();
+    p_.launches.startUpDone();
 }
 
 void TrayIconControl::blinkAfter(int32_t ms) {
@@ -107,27 +108,27 @@ bool TrayIconControl::notifyTray(platform::TrayMessage message) {
     platform::TrayRecord record;
     if (message == platform::TrayMessage::Modify) {
         record.icon = icon_;
-        record.tip = trayTip(app_.Fm_lang().tipLanguage).left(kTipLimit);
+        record.tip = trayTip(p_.fmLang->tipLanguage).left(kTipLimit);
     } else if (message == platform::TrayMessage::Delete) {
         withdrawRestDue();
     }
-    return app_.services.tray.notify(message, record);
+    return p_.tray.notify(message, record);
 }
 
 void TrayIconControl::onCallback(uint32_t message, int mouseMessage) {
     if (message != platform::TrayRecord{}.callbackMessage) {
         return;
     }
-    app_.guard([this, mouseMessage] {
-        auto& tray = app_.services.tray;
+    p_.handlers.guard([this, mouseMessage] {
+        auto& tray = p_.tray;
         if (mouseMessage == platform::kLeftButtonUp) {
             notifyTray(platform::TrayMessage::Modify);
         } else if (mouseMessage == platform::kRightButtonUp) {
             if (auto at = tray.cursorPos()) {
-                tray.setForeground(&app_.Fm());
-                tray.popupMenu(app_.Fm().PopupMenu1, *at);
+                tray.setForeground(p_.fm.get());
+                tray.popupMenu(p_.fm->PopupMenu1, *at);
             } else {
-                app_.Fm().Show();
+                p_.fm->Show();
             }
         }
     })();
@@ -154,15 +155,15 @@ void TrayIconControl::restoreNormalIcon() {
 }
 
 void TrayIconControl::pokaz_for2Click() {
-    app_.Fm2().openModal();
+    p_.fm2->openModal();
 }
 
 void TrayIconControl::noticeRestDue() {
-    platform::DesktopNotifications* notifications = app_.services.notifications;
-    if (notifications == nullptr || app_.services.tray.available()) {
+    platform::DesktopNotifications* notifications = p_.notifications;
+    if (notifications == nullptr || p_.tray.available()) {
         return;
     }
-    const Language language = app_.settings.language;
+    const Language language = p_.settings.language;
     const QString body = tableEntry(ReminderTexts, "Label1", language) + QLatin1Char(' ') +
                          tableEntry(ReminderTexts, "Label2", language);
     notifications->show(trayTip(language), body,
@@ -171,28 +172,28 @@ void TrayIconControl::noticeRestDue() {
 }
 
 void TrayIconControl::withdrawRestDue() {
-    if (platform::DesktopNotifications* notifications = app_.services.notifications) {
+    if (platform::DesktopNotifications* notifications = p_.notifications) {
         notifications->withdraw();
     }
 }
 
 void TrayIconControl::noticeIfNoNotificationArea() {
-    if (app_.services.tray.available()) {
+    if (p_.tray.available()) {
         return;
     }
     // A panel started with the session may come after the program: the
     // notice waits for it. The host's arrival stops the wait.
-    noticeWait_ = app_.services.clock.createTimer(kNoticeWaitMs, true);
-    noticeWait_->setOnTick(app_.guard([this] {
+    noticeWait_ = p_.clock.createTimer(kNoticeWaitMs, true);
+    noticeWait_->setOnTick(p_.handlers.guard([this] {
         noticeWait_->setEnabled(false);
         // Told from the message loop, not from inside the tick.
-        app_.services.clock.post(app_.guard([this] {
-            if (app_.services.tray.available()) {
+        p_.clock.post(p_.handlers.guard([this] {
+            if (p_.tray.available()) {
                 return;
             }
-            const MessageBoxTexts box = noNotificationAreaNotice(app_.settings.language);
+            const MessageBoxTexts box = noNotificationAreaNotice(p_.settings.language);
             noticeShown_ = box.text;
-            app_.services.dialogs.messageBox(box.text, box.caption, platform::MsgButtons::Ok,
+            p_.dialogs.messageBox(box.text, box.caption, platform::MsgButtons::Ok,
                                              platform::MsgIcon::None);
             noticeShown_.clear();
         }));
@@ -208,7 +209,7 @@ void TrayIconControl::hostChanged(platform::TrayHost host) {
     }
     // The notice no longer holds: it goes by itself.
     if (!noticeShown_.isEmpty()) {
-        app_.services.dialogs.withdrawMessageBox(noticeShown_);
+        p_.dialogs.withdrawMessageBox(noticeShown_);
     }
 }
 

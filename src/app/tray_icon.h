@@ -12,9 +12,19 @@ class QWidget;
 
 namespace qv {
 
-class App;
+class CycleScheduler;
+class HandlerGuard;
+class LaunchAnswer;
+class TFm;
+class TFm2;
+class TFm_lang;
+struct RestState;
+struct Settings;
 
 namespace platform {
+class Clock;
+class Dialogs;
+class DesktopNotifications;
 class Timer;
 }  // namespace platform
 
@@ -23,7 +33,22 @@ class Timer;
 // Its timer Timer1 gives the start-up tick, then the blink.
 class TrayIconControl {
   public:
-    explicit TrayIconControl(App& app);
+    // The windows are made after the control: each is looked up when it is used.
+    struct Parts {
+        platform::Clock& clock;
+        platform::TrayService& tray;
+        platform::Dialogs& dialogs;
+        platform::DesktopNotifications* notifications;
+        HandlerGuard& handlers;
+        const Settings& settings;
+        const RestState& rest;
+        CycleScheduler& cycle;
+        LaunchAnswer& launches;
+        const std::unique_ptr<TFm>& fm;
+        const std::unique_ptr<TFm2>& fm2;
+        const std::unique_ptr<TFm_lang>& fmLang;
+    };
+    explicit TrayIconControl(Parts parts);
     ~TrayIconControl();
     TrayIconControl(const TrayIconControl&) = delete;
     TrayIconControl& operator=(const TrayIconControl&) = delete;
@@ -69,7 +94,7 @@ class TrayIconControl {
   private:
     void hostChanged(platform::TrayHost host);
 
-    App& app_;
+    Parts p_;
     platform::TrayIcon icon_ = platform::TrayIcon::None;
     std::unique_ptr<platform::Timer> timer1_;
     // Timer1 blinks the icon (its first blink tick has come).

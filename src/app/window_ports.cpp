@@ -3,113 +3,120 @@
 #include <QPixmap>
 
 #include "animation/animation.h"
-#include "app/app.h"
 #include "app/main_window.h"
 #include "app/tray_icon.h"
 #include "exercise/description_panel.h"
 #include "exercise/picture_dialog.h"
+#include "exercise/picture_window.h"
 #include "lang/apply_captions.h"
 #include "lang/language_dialog.h"
+#include "platform/base/media_device.h"
 #include "prompt/reminder_prompt.h"
 #include "settings_dialog/settings_dialog.h"
 #include "texts/caption_sets.h"
+#include "ui/handlers.h"
 
 namespace qv {
 
 bool WindowPorts::restOnScreen() const {
-    return app_.Fm().Visible();
+    return p_.fm->Visible();
 }
 
 void WindowPorts::closeRest() {
-    app_.Fm().Image6Click();
+    p_.fm->Image6Click();
 }
 
 void WindowPorts::showPrompt() {
-    app_.f_rem().showPrompt();
+    p_.fRem->showPrompt();
 }
 
 void WindowPorts::blinkAfter(int32_t ms) {
-    app_.tray().blinkAfter(ms);
+    p_.tray->blinkAfter(ms);
 }
 
 void WindowPorts::releaseOptionsButton() {
-    app_.Fm().showLook(skinOf(app_.settings.language), Button::Options, PointerEvent::Click);
+    p_.fm->showLook(skinOf(p_.settings.language), Button::Options, PointerEvent::Click);
 }
 
 void WindowPorts::labelOtherWindows(Language language) {
-    applyCaptionSet(ReminderTextsPadded, language, app_.f_rem());
-    applyCaptionSet(PictureDialogTexts, language, app_.Fm_pic());
+    applyCaptionSet(ReminderTextsPadded, language, *p_.fRem);
+    applyCaptionSet(PictureDialogTexts, language, *p_.fmPic);
 }
 
 void WindowPorts::openLanguageDialog() {
-    app_.runModal(app_.Fm_lang());
+    p_.handlers.runModal(*p_.fmLang);
 }
 
 void WindowPorts::showPictureDialog() {
-    app_.Fm_pic().show();
+    p_.fmPic->show();
 }
 
 void WindowPorts::showDescription() {
-    TFm& fm = app_.Fm();
+    TFm& fm = *p_.fm;
     fm.control("Pic", "pic_en")->hide();
     fm.control("PB1", "PB1_en")->show();
 }
 
 void WindowPorts::restartAnimationWithDelay() {
-    app_.animation().restartWithDelay();
+    p_.animation->restartWithDelay();
 }
 
 void WindowPorts::showRest() {
-    app_.Fm().Show();
+    p_.fm->Show();
 }
 
 void WindowPorts::handDisplayToCurrentLanguage() {
-    app_.animation().handDisplayToCurrentLanguage();
+    p_.animation->handDisplayToCurrentLanguage();
 }
 
 void WindowPorts::showInFrame(bool english) {
-    TFm& fm = app_.Fm();
+    TFm& fm = *p_.fm;
     (english ? fm.pic_en : fm.Pic)->show();
 }
 
 void WindowPorts::showPictureWindow() {
-    app_.Form1().Show();
+    p_.form1->Show();
 }
 
 void WindowPorts::putPicture(const QPixmap& picture) {
-    TFm& fm = app_.Fm();
+    TFm& fm = *p_.fm;
     fm.Pic->setPixmap(picture);
     fm.pic_en->setPixmap(picture);
-    app_.Form1().Image1->setPixmap(picture);
+    p_.form1->Image1->setPixmap(picture);
 }
 
 void WindowPorts::showStartLook(Skin skin, PointerEvent event) {
-    app_.Fm().showLook(skin, Button::Start, event);
+    p_.fm->showLook(skin, Button::Start, event);
 }
 
 void WindowPorts::showHelpLook(Skin skin, PointerEvent event) {
-    app_.Fm().showLook(skin, Button::Help, event);
+    p_.fm->showLook(skin, Button::Help, event);
 }
 
 void WindowPorts::refreshTrayTip() {
-    app_.tray().notifyTray(platform::TrayMessage::Modify);
+    p_.tray->notifyTray(platform::TrayMessage::Modify);
 }
 
 void WindowPorts::redrawDescription() {
-    app_.description().requestRedraw();
+    p_.description->requestRedraw();
 }
 
 void WindowPorts::applyMenuCaptions(Language language) {
-    applyCaptionSet(MenuTexts, language, app_.Fm());
+    applyCaptionSet(MenuTexts, language, *p_.fm);
 }
 
 void WindowPorts::bringSkinToFront(bool english) {
-    app_.Fm().bringSkinToFront(english);
+    p_.fm->bringSkinToFront(english);
 }
 
 void WindowPorts::applyDialogCaptions(Language language) {
-    applyCaptionSet(PictureDialogTexts, language, app_.Fm_pic());
-    applyCaptionSet(SettingsDialogTexts, language, app_.Fm2());
+    applyCaptionSet(PictureDialogTexts, language, *p_.fmPic);
+    applyCaptionSet(SettingsDialogTexts, language, *p_.fm2);
+}
+
+void WindowPorts::showVideoOn(bool english) {
+    TFm& fm = *p_.fm;
+    p_.media.setDisplay(english ? fm.pan_en : fm.pan);
 }
 
 }  // namespace qv

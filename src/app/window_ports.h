@@ -1,23 +1,42 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+#include "animation/animation_port.h"
 #include "cycle/cycle_windows.h"
-#include "exercise/description_panel.h"
-#include "exercise/picture_window.h"
-#include "exercise/relaxation_picture.h"
-#include "exercise/start_button.h"
-#include "lang/help_button.h"
-#include "lang/language_dialog.h"
+#include "exercise/description_video.h"
+#include "exercise/picture_holders.h"
+#include "exercise/start_button_skin.h"
+#include "lang/help_button_skin.h"
+#include "lang/language_followers.h"
 #include "prompt/rest_window.h"
 #include "settings_dialog/settings_windows.h"
 
+namespace qv::platform {
+class MediaDevice;
+}  // namespace qv::platform
+
 namespace qv {
 
-class App;
+class Animation;
+class DescriptionPanel;
+class Handlers;
+class TFm;
+class TFm2;
+class TFm_lang;
+class TFm_pic;
+class TForm1;
+class Tf_rem;
+class TrayIconControl;
+struct Settings;
 
-// What the cycle, the dialogs and the exercise and language windows ask of
-// the rest of the program, answered from the application's windows and
-// parts. The windows are looked up at each call, so a port may be handed out
-// before they exist.
+// What the cycle, the animation, the dialogs and the exercise and language
+// windows ask of the rest of the program, answered from the application's
+// windows and parts. The windows and parts are looked up at each call, so a
+// port may be handed out before they exist.
 class WindowPorts final : public CycleWindows,
                           public SettingsWindows,
                           public RestWindow,
@@ -25,9 +44,28 @@ class WindowPorts final : public CycleWindows,
                           public PictureHolders,
                           public StartButtonSkin,
                           public HelpButtonSkin,
-                          public LanguageFollowers {
+                          public LanguageFollowers,
+                          public AnimationPort {
   public:
-    explicit WindowPorts(App& app) : app_(app) {}
+    struct Parts {
+        const Settings& settings;
+        Handlers& handlers;
+        platform::MediaDevice& media;
+        // The video file beside the running program.
+        QString videoPath;
+        // Start-up has not finished building the windows, nor failed.
+        std::function<bool()> starting;
+        const std::unique_ptr<TFm>& fm;
+        const std::unique_ptr<TFm2>& fm2;
+        const std::unique_ptr<Tf_rem>& fRem;
+        const std::unique_ptr<TFm_pic>& fmPic;
+        const std::unique_ptr<TForm1>& form1;
+        const std::unique_ptr<TFm_lang>& fmLang;
+        const std::unique_ptr<TrayIconControl>& tray;
+        const std::unique_ptr<Animation>& animation;
+        const std::unique_ptr<DescriptionPanel>& description;
+    };
+    explicit WindowPorts(Parts parts) : p_(std::move(parts)) {}
 
     bool restOnScreen() const override;
     // Asked by the cycle and by the picture window alike.
@@ -60,8 +98,13 @@ class WindowPorts final : public CycleWindows,
     void bringSkinToFront(bool english) override;
     void applyDialogCaptions(Language language) override;
 
+    bool hasMainWindow() const override { return p_.fm != nullptr; }
+    bool starting() const override { return p_.starting(); }
+    void showVideoOn(bool english) override;
+    QString videoPath() const override { return p_.videoPath; }
+
   private:
-    App& app_;
+    Parts p_;
 };
 
 }  // namespace qv

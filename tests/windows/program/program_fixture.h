@@ -66,6 +66,8 @@ class Program {
     // Long work waits for the test to run it.
     platform::QueuedWork work;
     std::unique_ptr<App> app;
+    // What the program does when it ends; by default nothing.
+    std::function<void()> onEnd;
     // The video device the program uses: the recorder unless a test gives another.
     platform::MediaDevice* mediaDevice = &media;
     // What a modal dialog does while it is up; by default it closes at once.
@@ -97,7 +99,12 @@ class Program {
     bool start() {
         app =
             std::make_unique<App>(Services{clock, registry, tray, *mediaDevice, sound, dialogs,
-                                           footprint, work, exePath(), &instance, &notifications});
+                                           footprint, work, exePath(), &instance, &notifications},
+                                  [this] {
+                                      if (onEnd) {
+                                          onEnd();
+                                      }
+                                  });
         dialogs.whileDialogShown = [this](QDialog& d) {
             if (whileModal) {
                 whileModal(d);
@@ -111,8 +118,8 @@ class Program {
     }
 
     TFm& fm() { return app->Fm(); }
-    RestState& rest() { return app->rest; }
-    Settings& settings() { return app->settings; }
+    RestState& rest() { return app->rest(); }
+    Settings& settings() { return app->settings(); }
     // The cycle's timer and the tray icon's.
     platform::Timer& Tim() { return app->cycle().timer(); }
     platform::Timer& Timer1() { return app->tray().timer1(); }

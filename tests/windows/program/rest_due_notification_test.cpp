@@ -159,8 +159,8 @@ TEST_P(StartWithAction, RunsTheMenuItemInTheRunningCopy) {
             ASSERT_TRUE(p.app == nullptr);
             p.app = std::make_unique<App>(Services{p.clock, p.registry, p.tray, p.media, p.sound,
                                                    p.dialogs, p.footprint, p.work, p.exePath(),
-                                                   &p.instance, &p.notifications});
-            p.app->onEnd = [&] { ended = true; };
+                                                   &p.instance, &p.notifications},
+                                          [&] { ended = true; });
             p.dialogs.whileDialogShown = [&](QDialog& d) { opened.push_back(&d); };
             ASSERT_TRUE(p.instance.launchAgain(c.action));
             ASSERT_TRUE(p.app->start());
@@ -173,7 +173,7 @@ TEST_P(StartWithAction, RunsTheMenuItemInTheRunningCopy) {
             p.clock.advance(1500);
         } else {
             ASSERT_TRUE(p.start());
-            p.app->onEnd = [&] { ended = true; };
+            p.onEnd = [&] { ended = true; };
             p.clock.advance(2000);
             ASSERT_TRUE(p.instance.launchAgain(c.action));
             p.clock.advance(0);

@@ -214,7 +214,7 @@ TEST(CloseRequest, DuringARestEndsTheProgramWithoutWriting) {
     Program p;
     ASSERT_TRUE(p.start());
     bool ended = false;
-    p.app->onEnd = [&] { ended = true; };
+    p.onEnd = [&] { ended = true; };
     p.clock.advance(2000);
     const QByteArray before = readFile(p.registry.hivePath());
     p.fm().pokazClick();
