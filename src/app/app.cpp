@@ -39,8 +39,8 @@ App::App(Services s, std::function<void()> onEnd)
     : services_(std::move(s)),
       onEnd_(std::move(onEnd)),
       exeDir_(directoryOf(services_.executablePath)),
-      store_(std::make_unique<SettingsStore>(services_.registry, settings_,
-                                             services_.executablePath)),
+      store_(
+          std::make_unique<SettingsStore>(services_.registry, settings_, services_.executablePath)),
       ports_(std::make_unique<WindowPorts>(WindowPorts::Parts{
           settings_, *this, services_.media, exeDir_ + QStringLiteral("Quorvalent.avi"),
           [this] { return phase_ == StartPhase::Starting; }, fm_, fm2_, fRem_, fmPic_, form1_,
@@ -123,10 +123,9 @@ bool App::runModal(QDialog& dialog) {
 bool App::start(platform::LaunchAction action) {
     try {
         fm_ = std::make_unique<TFm>(TFm::Parts{settings_, rest_, *store_, *this, services_.clock,
-                                               services_.tray, services_.footprint, *tray_,
-                                               *cycle_, *animation_, *description_,
-                                               *startButton_, *help_, fm2_, fmPic_,
-                                               [this] { end(); }});
+                                               services_.tray, services_.footprint, *tray_, *cycle_,
+                                               *animation_, *description_, *startButton_, *help_,
+                                               fm2_, fmPic_, [this] { end(); }});
         animation_->deliverPendingNotification();
         fm_->FormCreate();
         fm2_ = std::make_unique<TFm2>(

@@ -361,7 +361,7 @@ void TFm::Image6Click() {
     Hide();
     if (!isVisible()) {
         p_.cycle.armWorkInterval(CycleScheduler::Fallback::Strict,
-                                     CycleScheduler::Timer1Follows::Yes);
+                                 CycleScheduler::Timer1Follows::Yes);
     }
     applyCaptionSet(MenuTexts, p_.settings.language, *this);
 }

@@ -53,8 +53,7 @@ QMenu* createTrayMenu(QWidget* parent) {
     return new TrayMenu(parent);
 }
 
-TrayIconControl::TrayIconControl(Parts parts)
-    : p_(parts), timer1_(p_.clock.createTimer(1, false)) {
+TrayIconControl::TrayIconControl(Parts parts) : p_(parts), timer1_(p_.clock.createTimer(1, false)) {
     p_.tray.setCallback(
         [this](uint32_t message, int mouseMessage) { onCallback(message, mouseMessage); });
     timer1_->setOnTick(p_.handlers.guard([this] { Timer1Timer(); }));
@@ -194,7 +193,7 @@ void TrayIconControl::noticeIfNoNotificationArea() {
             const MessageBoxTexts box = noNotificationAreaNotice(p_.settings.language);
             noticeShown_ = box.text;
             p_.dialogs.messageBox(box.text, box.caption, platform::MsgButtons::Ok,
-                                             platform::MsgIcon::None);
+                                  platform::MsgIcon::None);
             noticeShown_.clear();
         }));
     }));

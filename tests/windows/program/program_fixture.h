@@ -97,14 +97,13 @@ class Program {
     // Runs the start-up sequence and lets the message loop's first show and
     // the start-up tick happen.
     bool start() {
-        app =
-            std::make_unique<App>(Services{clock, registry, tray, *mediaDevice, sound, dialogs,
-                                           footprint, work, exePath(), &instance, &notifications},
-                                  [this] {
-                                      if (onEnd) {
-                                          onEnd();
-                                      }
-                                  });
+        app = std::make_unique<App>(Services{clock, registry, tray, *mediaDevice, sound, dialogs,
+                                             footprint, work, exePath(), &instance, &notifications},
+                                    [this] {
+                                        if (onEnd) {
+                                            onEnd();
+                                        }
+                                    });
         dialogs.whileDialogShown = [this](QDialog& d) {
             if (whileModal) {
                 whileModal(d);

@@ -157,10 +157,10 @@ TEST_P(StartWithAction, RunsTheMenuItemInTheRunningCopy) {
         if (duringStartUp) {
             // The request comes while the windows are built.
             ASSERT_TRUE(p.app == nullptr);
-            p.app = std::make_unique<App>(Services{p.clock, p.registry, p.tray, p.media, p.sound,
-                                                   p.dialogs, p.footprint, p.work, p.exePath(),
-                                                   &p.instance, &p.notifications},
-                                          [&] { ended = true; });
+            p.app = std::make_unique<App>(
+                Services{p.clock, p.registry, p.tray, p.media, p.sound, p.dialogs, p.footprint,
+                         p.work, p.exePath(), &p.instance, &p.notifications},
+                [&] { ended = true; });
             p.dialogs.whileDialogShown = [&](QDialog& d) { opened.push_back(&d); };
             ASSERT_TRUE(p.instance.launchAgain(c.action));
             ASSERT_TRUE(p.app->start());
