@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "animation/animation.h"
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/tray_icon.h"
