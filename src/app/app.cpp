@@ -43,16 +43,15 @@ App::App(Services s, std::function<void()> onEnd)
           std::make_unique<SettingsStore>(services_.registry, settings_, services_.executablePath)),
       ports_(std::make_unique<WindowPorts>(WindowPorts::Parts{
           settings_, *this, services_.media, exeDir_ + QStringLiteral("Quorvalent.avi"),
-          [this] { return phase_ == StartPhase::Starting; }, fm_, fm2_, fRem_, fmPic_, form1_,
-          fmLang_, tray_, animation_, description_})),
+          [this] { return phase_ == StartPhase::Starting; }, windows_, tray_, animation_,
+          description_})),
       cycle_(std::make_unique<CycleScheduler>(CycleScheduler::Parts{
           services_.clock, services_.sound, settings_, rest_, *this, *ports_})),
-      launches_(std::make_unique<LaunchAnswer>(
-          LaunchAnswer::Parts{services_.clock, services_.dialogs, *this, rest_, phase_, tray_, fm_,
-                              fm2_, fRem_, fmPic_, form1_, fmLang_})),
+      launches_(std::make_unique<LaunchAnswer>(LaunchAnswer::Parts{
+          services_.clock, services_.dialogs, *this, rest_, phase_, tray_, windows_})),
       tray_(std::make_unique<TrayIconControl>(TrayIconControl::Parts{
           services_.clock, services_.tray, services_.dialogs, services_.notifications, *this,
-          settings_, rest_, *cycle_, *launches_, fm_, fm2_, fmLang_})),
+          settings_, rest_, *cycle_, *launches_, windows_})),
       animation_(std::make_unique<Animation>(services_.clock, services_.media, settings_, rest_,
                                              *this, *ports_)),
       description_(std::make_unique<DescriptionPanel>(settings_, rest_, *ports_)),
@@ -79,8 +78,8 @@ App::~App() {
     if (services_.instance) {
         services_.instance->setOnLaunchedAgain({});
     }
-    if (fm_ && !ended_) {
-        fm_->FormDestroy();
+    if (windows_.fm && !ended_) {
+        windows_.fm->FormDestroy();
     }
     store_->setLanguageFollower({});
     destroyWindows();
@@ -88,12 +87,12 @@ App::~App() {
 
 void App::destroyWindows() {
     // Windows go in the reverse order of their creation.
-    fmLang_.reset();
-    form1_.reset();
-    fmPic_.reset();
-    fRem_.reset();
-    fm2_.reset();
-    fm_.reset();
+    windows_.fmLang.reset();
+    windows_.form1.reset();
+    windows_.fmPic.reset();
+    windows_.fRem.reset();
+    windows_.fm2.reset();
+    windows_.fm.reset();
 }
 
 QString App::title() {
@@ -122,21 +121,22 @@ bool App::runModal(QDialog& dialog) {
 
 bool App::start(platform::LaunchAction action) {
     try {
-        fm_ = std::make_unique<TFm>(TFm::Parts{settings_, rest_, *store_, *this, services_.clock,
-                                               services_.tray, services_.footprint, *tray_, *cycle_,
-                                               *animation_, *description_, *startButton_, *help_,
-                                               fm2_, fmPic_, [this] { end(); }});
+        windows_.fm = std::make_unique<TFm>(
+            TFm::Parts{settings_, rest_, *store_, *this, services_.clock, services_.tray,
+                       services_.footprint, *tray_, *cycle_, *animation_, *description_,
+                       *startButton_, *help_, windows_.fm2, windows_.fmPic, [this] { end(); }});
         animation_->deliverPendingNotification();
-        fm_->FormCreate();
-        fm2_ = std::make_unique<TFm2>(
+        windows_.fm->FormCreate();
+        windows_.fm2 = std::make_unique<TFm2>(
             TFm2::Parts{settings_, rest_, *store_, *this, *cycle_, services_.dialogs, *ports_});
-        fRem_ = std::make_unique<Tf_rem>(
+        windows_.fRem = std::make_unique<Tf_rem>(
             Tf_rem::Parts{*this, services_.dialogs, settings_, rest_, *store_, *cycle_, *ports_});
-        fmPic_ = std::make_unique<TFm_pic>(settings_, *store_, services_.dialogs, services_.work,
-                                           *this, *ports_);
-        form1_ =
+        windows_.fmPic = std::make_unique<TFm_pic>(settings_, *store_, services_.dialogs,
+                                                   services_.work, *this, *ports_);
+        windows_.form1 =
             std::make_unique<TForm1>(settings_, rest_, services_.clock, *this, *cycle_, *ports_);
-        fmLang_ = std::make_unique<TFm_lang>(fm2_.get(), settings_, *store_, *this, *ports_);
+        windows_.fmLang =
+            std::make_unique<TFm_lang>(windows_.fm2.get(), settings_, *store_, *this, *ports_);
     } catch (const platform::ApplicationError& e) {
         phase_ = StartPhase::Failed;
         store_->setLanguageFollower({});
@@ -148,7 +148,7 @@ bool App::start(platform::LaunchAction action) {
     // The main window's first show comes when the message loop runs.
     services_.clock.post(guard([this] {
         if (!ended_) {
-            fm_->Show();
+            windows_.fm->Show();
         }
     }));
     launches_->windowsBuilt();
@@ -164,8 +164,8 @@ void App::end() {
     // Unloading from the tray menu may come while dialogs are open: they
     // close as cancelled, so nothing they hold is written.
     services_.dialogs.modal().endAll();
-    fm_->hide();
-    fm_->FormDestroy();
+    windows_.fm->hide();
+    windows_.fm->FormDestroy();
     if (onEnd_) {
         onEnd_();
     }

@@ -9,6 +9,7 @@ class QDialog;
 
 #include "app/launch_answer.h"
 #include "app/services.h"
+#include "app/windows.h"
 #include "platform/base/error.h"
 #include "platform/instance/single_instance.h"
 #include "settings/settings.h"
@@ -17,12 +18,6 @@ class QDialog;
 namespace qv {
 
 class SettingsStore;
-class TFm;
-class TFm2;
-class Tf_rem;
-class TFm_pic;
-class TForm1;
-class TFm_lang;
 class CycleScheduler;
 class TrayIconControl;
 class Animation;
@@ -65,7 +60,7 @@ class App final : public Handlers {
     void errorBox(const QString& text) override;
     bool ended() const override { return ended_; }
     // The main window exists: built, and not yet destroyed.
-    bool hasMainWindow() const { return fm_ != nullptr; }
+    bool hasMainWindow() const { return windows_.fm != nullptr; }
 
     // The state, windows and parts, for the tests that drive the program.
     Settings& settings() { return settings_; }
@@ -73,12 +68,12 @@ class App final : public Handlers {
     // The running program's directory with its trailing separator, taken
     // once from its path at start-up.
     const QString& exeDir() const { return exeDir_; }
-    TFm& Fm() { return *fm_; }
-    TFm2& Fm2() { return *fm2_; }
-    Tf_rem& f_rem() { return *fRem_; }
-    TFm_pic& Fm_pic() { return *fmPic_; }
-    TForm1& Form1() { return *form1_; }
-    TFm_lang& Fm_lang() { return *fmLang_; }
+    TFm& Fm() { return *windows_.fm; }
+    TFm2& Fm2() { return *windows_.fm2; }
+    Tf_rem& f_rem() { return *windows_.fRem; }
+    TFm_pic& Fm_pic() { return *windows_.fmPic; }
+    TForm1& Form1() { return *windows_.form1; }
+    TFm_lang& Fm_lang() { return *windows_.fmLang; }
     CycleScheduler& cycle() { return *cycle_; }
     TrayIconControl& tray() { return *tray_; }
     Animation& animation() { return *animation_; }
@@ -98,12 +93,7 @@ class App final : public Handlers {
     StartPhase phase_ = StartPhase::Starting;
     bool ended_ = false;
     std::unique_ptr<SettingsStore> store_;
-    std::unique_ptr<TFm> fm_;
-    std::unique_ptr<TFm2> fm2_;
-    std::unique_ptr<Tf_rem> fRem_;
-    std::unique_ptr<TFm_pic> fmPic_;
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TFm_lang> fmLang_;
+    Windows windows_;
     // The windows as the other parts and windows see them.
     std::unique_ptr<WindowPorts> ports_;
     std::unique_ptr<CycleScheduler> cycle_;

@@ -1,5 +1,7 @@
 #include "app/launch_answer.h"
 
+#include "app/windows.h"
+
 #include <QAction>
 #include <QApplication>
 
@@ -65,8 +67,8 @@ void LaunchAnswer::startUpDone() {
     // About a second after start the picture window's timer runs the close
     // operation once more, which would hide a rest begun before it: the
     // commands wait until it has.
-    platform::Timer& closing = *p_.form1->Timer1;
-    if (!commandsWaited_ && closing.running() && !p_.form1->isVisible()) {
+    platform::Timer& closing = *p_.windows.form1->Timer1;
+    if (!commandsWaited_ && closing.running() && !p_.windows.form1->isVisible()) {
         commandsWaited_ = true;
         afterStartUp_ = p_.clock.createTimer(closing.interval(), true);
         afterStartUp_->setOnTick(p_.handlers.guard([this] {
@@ -90,7 +92,7 @@ void LaunchAnswer::runCommand(platform::LaunchAction action) {
         p_.clock.post(p_.handlers.guard([this, action] { runCommand(action); }));
         return;
     }
-    TFm& fm = *p_.fm;
+    TFm& fm = *p_.windows.fm;
     QAction* item = action == platform::LaunchAction::Start    ? fm.pokaz
                     : action == platform::LaunchAction::Tuning ? fm.pokaz_for2
                                                                : fm.zakr_for;
@@ -132,9 +134,10 @@ QWidget* LaunchAnswer::windowInUse() const {
         return modal;
     }
     // The main window shown with its empty shape at start-up is not a rest.
-    QWidget* const inOrder[] = {p_.fmLang.get(), p_.fmPic.get(),
-                                p_.fm2.get(),    p_.fRem.get(),
-                                p_.form1.get(),  p_.rest.startedOnce ? p_.fm.get() : nullptr};
+    QWidget* const inOrder[] = {
+        p_.windows.fmLang.get(), p_.windows.fmPic.get(),
+        p_.windows.fm2.get(),    p_.windows.fRem.get(),
+        p_.windows.form1.get(),  p_.rest.startedOnce ? p_.windows.fm.get() : nullptr};
     for (QWidget* window : inOrder) {
         if (window != nullptr && window->isVisible()) {
             return window;

@@ -17,12 +17,7 @@ namespace qv {
 
 class Handlers;
 struct RestState;
-class TFm;
-class TFm2;
-class Tf_rem;
-class TFm_pic;
-class TForm1;
-class TFm_lang;
+struct Windows;
 class TrayIconControl;
 
 // How far the start-up has come: building the windows, done, or failed.
@@ -41,12 +36,7 @@ class LaunchAnswer {
         const RestState& rest;
         const StartPhase& phase;
         const std::unique_ptr<TrayIconControl>& tray;
-        const std::unique_ptr<TFm>& fm;
-        const std::unique_ptr<TFm2>& fm2;
-        const std::unique_ptr<Tf_rem>& fRem;
-        const std::unique_ptr<TFm_pic>& fmPic;
-        const std::unique_ptr<TForm1>& form1;
-        const std::unique_ptr<TFm_lang>& fmLang;
+        const Windows& windows;
     };
     explicit LaunchAnswer(Parts parts);
     ~LaunchAnswer();

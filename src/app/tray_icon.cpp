@@ -1,5 +1,7 @@
 #include "app/tray_icon.h"
 
+#include "app/windows.h"
+
 #include <QMenu>
 #include <QStyleOptionMenuItem>
 
@@ -83,7 +85,7 @@ void TrayIconControl::Timer1Timer() {
     // starts and stops it.
     timer1_->setEnabled(false);
     p_.cycle.enable();
-    p_.fm->finishStartUp();
+    p_.windows.fm->finishStartUp();
     noticeIfNoNotificationArea();
     p_.launches.startUpDone();
 }
@@ -107,7 +109,7 @@ bool TrayIconControl::notifyTray(platform::TrayMessage message) {
     platform::TrayRecord record;
     if (message == platform::TrayMessage::Modify) {
         record.icon = icon_;
-        record.tip = trayTip(p_.fmLang->tipLanguage).left(kTipLimit);
+        record.tip = trayTip(p_.windows.fmLang->tipLanguage).left(kTipLimit);
     } else if (message == platform::TrayMessage::Delete) {
         withdrawRestDue();
     }
@@ -124,10 +126,10 @@ void TrayIconControl::onCallback(uint32_t message, int mouseMessage) {
             notifyTray(platform::TrayMessage::Modify);
         } else if (mouseMessage == platform::kRightButtonUp) {
             if (auto at = tray.cursorPos()) {
-                tray.setForeground(p_.fm.get());
-                tray.popupMenu(p_.fm->PopupMenu1, *at);
+                tray.setForeground(p_.windows.fm.get());
+                tray.popupMenu(p_.windows.fm->PopupMenu1, *at);
             } else {
-                p_.fm->Show();
+                p_.windows.fm->Show();
             }
         }
     })();
@@ -154,7 +156,7 @@ void TrayIconControl::restoreNormalIcon() {
 }
 
 void TrayIconControl::pokaz_for2Click() {
-    p_.fm2->openModal();
+    p_.windows.fm2->openModal();
 }
 
 void TrayIconControl::noticeRestDue() {

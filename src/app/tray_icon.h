@@ -15,10 +15,8 @@ namespace qv {
 class CycleScheduler;
 class HandlerGuard;
 class LaunchAnswer;
-class TFm;
-class TFm2;
-class TFm_lang;
 struct RestState;
+struct Windows;
 struct Settings;
 
 namespace platform {
@@ -44,9 +42,7 @@ class TrayIconControl {
         const RestState& rest;
         CycleScheduler& cycle;
         LaunchAnswer& launches;
-        const std::unique_ptr<TFm>& fm;
-        const std::unique_ptr<TFm2>& fm2;
-        const std::unique_ptr<TFm_lang>& fmLang;
+        const Windows& windows;
     };
     explicit TrayIconControl(Parts parts);
     ~TrayIconControl();

@@ -19,15 +19,15 @@
 namespace qv {
 
 bool WindowPorts::restOnScreen() const {
-    return p_.fm->Visible();
+    return p_.windows.fm->Visible();
 }
 
 void WindowPorts::closeRest() {
-    p_.fm->Image6Click();
+    p_.windows.fm->Image6Click();
 }
 
 void WindowPorts::showPrompt() {
-    p_.fRem->showPrompt();
+    p_.windows.fRem->showPrompt();
 }
 
 void WindowPorts::blinkAfter(int32_t ms) {
@@ -35,24 +35,24 @@ void WindowPorts::blinkAfter(int32_t ms) {
 }
 
 void WindowPorts::releaseOptionsButton() {
-    p_.fm->showLook(skinOf(p_.settings.language), Button::Options, PointerEvent::Click);
+    p_.windows.fm->showLook(skinOf(p_.settings.language), Button::Options, PointerEvent::Click);
 }
 
 void WindowPorts::labelOtherWindows(Language language) {
-    applyCaptionSet(ReminderTextsPadded, language, *p_.fRem);
-    applyCaptionSet(PictureDialogTexts, language, *p_.fmPic);
+    applyCaptionSet(ReminderTextsPadded, language, *p_.windows.fRem);
+    applyCaptionSet(PictureDialogTexts, language, *p_.windows.fmPic);
 }
 
 void WindowPorts::openLanguageDialog() {
-    p_.handlers.runModal(*p_.fmLang);
+    p_.handlers.runModal(*p_.windows.fmLang);
 }
 
 void WindowPorts::showPictureDialog() {
-    p_.fmPic->show();
+    p_.windows.fmPic->show();
 }
 
 void WindowPorts::showDescription() {
-    TFm& fm = *p_.fm;
+    TFm& fm = *p_.windows.fm;
     fm.control("Pic", "pic_en")->hide();
     fm.control("PB1", "PB1_en")->show();
 }
@@ -62,7 +62,7 @@ void WindowPorts::restartAnimationWithDelay() {
 }
 
 void WindowPorts::showRest() {
-    p_.fm->Show();
+    p_.windows.fm->Show();
 }
 
 void WindowPorts::handDisplayToCurrentLanguage() {
@@ -70,27 +70,27 @@ void WindowPorts::handDisplayToCurrentLanguage() {
 }
 
 void WindowPorts::showInFrame(bool english) {
-    TFm& fm = *p_.fm;
+    TFm& fm = *p_.windows.fm;
     (english ? fm.pic_en : fm.Pic)->show();
 }
 
 void WindowPorts::showPictureWindow() {
-    p_.form1->Show();
+    p_.windows.form1->Show();
 }
 
 void WindowPorts::putPicture(const QPixmap& picture) {
-    TFm& fm = *p_.fm;
+    TFm& fm = *p_.windows.fm;
     fm.Pic->setPixmap(picture);
     fm.pic_en->setPixmap(picture);
-    p_.form1->Image1->setPixmap(picture);
+    p_.windows.form1->Image1->setPixmap(picture);
 }
 
 void WindowPorts::showStartLook(Skin skin, PointerEvent event) {
-    p_.fm->showLook(skin, Button::Start, event);
+    p_.windows.fm->showLook(skin, Button::Start, event);
 }
 
 void WindowPorts::showHelpLook(Skin skin, PointerEvent event) {
-    p_.fm->showLook(skin, Button::Help, event);
+    p_.windows.fm->showLook(skin, Button::Help, event);
 }
 
 void WindowPorts::refreshTrayTip() {
@@ -102,20 +102,20 @@ void WindowPorts::redrawDescription() {
 }
 
 void WindowPorts::applyMenuCaptions(Language language) {
-    applyCaptionSet(MenuTexts, language, *p_.fm);
+    applyCaptionSet(MenuTexts, language, *p_.windows.fm);
 }
 
 void WindowPorts::bringSkinToFront(bool english) {
-    p_.fm->bringSkinToFront(english);
+    p_.windows.fm->bringSkinToFront(english);
 }
 
 void WindowPorts::applyDialogCaptions(Language language) {
-    applyCaptionSet(PictureDialogTexts, language, *p_.fmPic);
-    applyCaptionSet(SettingsDialogTexts, language, *p_.fm2);
+    applyCaptionSet(PictureDialogTexts, language, *p_.windows.fmPic);
+    applyCaptionSet(SettingsDialogTexts, language, *p_.windows.fm2);
 }
 
 void WindowPorts::showVideoOn(bool english) {
-    TFm& fm = *p_.fm;
+    TFm& fm = *p_.windows.fm;
     p_.media.setDisplay(english ? fm.pan_en : fm.pan);
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "animation/animation_port.h"
+#include "app/windows.h"
 #include "cycle/cycle_windows.h"
 #include "exercise/description_video.h"
 #include "exercise/picture_holders.h"
@@ -24,12 +25,6 @@ namespace qv {
 class Animation;
 class DescriptionPanel;
 class Handlers;
-class TFm;
-class TFm2;
-class TFm_lang;
-class TFm_pic;
-class TForm1;
-class Tf_rem;
 class TrayIconControl;
 struct Settings;
 
@@ -55,12 +50,7 @@ class WindowPorts final : public CycleWindows,
         QString videoPath;
         // Start-up has not finished building the windows, nor failed.
         std::function<bool()> starting;
-        const std::unique_ptr<TFm>& fm;
-        const std::unique_ptr<TFm2>& fm2;
-        const std::unique_ptr<Tf_rem>& fRem;
-        const std::unique_ptr<TFm_pic>& fmPic;
-        const std::unique_ptr<TForm1>& form1;
-        const std::unique_ptr<TFm_lang>& fmLang;
+        const Windows& windows;
         const std::unique_ptr<TrayIconControl>& tray;
         const std::unique_ptr<Animation>& animation;
         const std::unique_ptr<DescriptionPanel>& description;
@@ -98,7 +88,7 @@ class WindowPorts final : public CycleWindows,
     void bringSkinToFront(bool english) override;
     void applyDialogCaptions(Language language) override;
 
-    bool hasMainWindow() const override { return p_.fm != nullptr; }
+    bool hasMainWindow() const override { return p_.windows.fm != nullptr; }
     bool starting() const override { return p_.starting(); }
     void showVideoOn(bool english) override;
     QString videoPath() const override { return p_.videoPath; }
