@@ -252,23 +252,41 @@ def context_menu_at_point(s):
     check(s.proc.poll() is None, "the program ended")
 
 
+# Qt's double-click time where the desktop sets none: a second press of the
+# same button within it is reported as a double click.
+DOUBLE_CLICK_MS = 400
+
+
 def right_click_after_escape(s):
     """The menu dismissed with Escape and the icon right-clicked again at
-    once: the menu opens again."""
+    once: the menu opens again.
+
+    The second press comes as soon as the menu has gone, as a quick hand
+    gives it: on a quiet machine well within Qt's double-click time of the
+    press that opened the menu. A click sent before the program has taken
+    the Escape would go to the closing menu, which no person's hand is
+    quick enough to do; on a busy machine the two presses may be further
+    apart, and the menu must open then too."""
     icon = s.start()
     s.past_start_up()
-    for attempt in range(2):
+    quick = 0
+    for attempt in range(3):
+        first = time.monotonic()
         menu = s.menu(icon)
-        # Escape, and the right click straight after it where the pointer
-        # still rests on the icon, as one quick hand.
-        again = s.d.menu_after(
-            lambda: s.d.run("xdotool", "key", "Escape", "click", "3"),
-            "a right click right after Escape", timeout=5)
+        s.d.key("Escape")
+        wait_until("the menu to close", lambda: not Desktop.showing(menu), timeout=5, interval=0.005)
+        gap_ms = (time.monotonic() - first) * 1000
+        # The pointer still rests on the icon.
+        again = s.d.menu_after(lambda: s.d.run("xdotool", "click", "3"),
+                               "a right click right after Escape", timeout=5)
+        quick += gap_ms < DOUBLE_CLICK_MS
         check(s.d.items(again) == ENGLISH_MENU, f"the menu reads {s.d.items(again)}")
         s.d.key("Escape")
         wait_until("the menu to close", lambda: not Desktop.showing(again), timeout=5)
         # The pointer leaves, so that the next right click moves it there.
         s.d.run("xdotool", "mousemove", "--sync", "10", "400")
+    print(f"right_click_after_escape: {quick} of 3 second presses came within "
+          f"{DOUBLE_CLICK_MS} ms of the first")
 
 
 SCENARIOS = {
