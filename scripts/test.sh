@@ -20,8 +20,9 @@
 # The unit and window tests are compiled once, in the sanitizer build: they run
 # there with every check of the plain build and the sanitizers' on top, and
 # compiling them is most of the suite's time. The plain build compiles file by
-# file, so each source still builds alone; the sanitizer build and clang-tidy
-# take a library's sources together, which parses the Qt headers once a group.
+# file, so each source still builds alone; the sanitizer build takes a
+# library's sources together, clang-tidy those with the same flags, which
+# parses the Qt headers once a group.
 #
 # The end-to-end scenarios spend most of their time waiting on a virtual
 # desktop (the prompt's wait a real minute each): they run in the background
@@ -109,8 +110,9 @@ fi
 if want tidy; then
     step "clang-tidy"
     # Its own configuration: the same compile commands without precompiled headers.
-    # The sources are checked a library's group at a time (unified sources), which
-    # parses and walks the Qt headers once a group instead of once a file.
+    # The sources are checked up to eight at a time, those with the same compile
+    # flags together (unified sources), which parses and walks the Qt headers
+    # once a group instead of once a file.
     tidy=$out-tidy
     cmake -S . -B "$tidy" -G Ninja -DQV_PCH=OFF >/dev/null
     mapfile -t units < <(git ls-files -- 'src/*.cpp')
