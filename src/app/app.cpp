@@ -124,7 +124,7 @@ bool App::start(platform::LaunchAction action) {
         windows_.fm = std::make_unique<TFm>(
             TFm::Parts{settings_, rest_, *store_, *this, services_.clock, services_.tray,
                        services_.footprint, *tray_, *cycle_, *animation_, *description_,
-                       *startButton_, *help_, windows_.fm2, windows_.fmPic, [this] { end(); }});
+                       *startButton_, *help_, windows_, [this] { end(); }});
         animation_->deliverPendingNotification();
         windows_.fm->FormCreate();
         windows_.fm2 = std::make_unique<TFm2>(

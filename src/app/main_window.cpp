@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/windows.h"
+
 #include <QCloseEvent>
 
 #include "animation/animation.h"
@@ -112,7 +114,7 @@ void TFm::buildSkins() {
         }
     }
     bindCloseButton(p_.handlers, *this);
-    bindOptionsAndHelpButtons({p_.handlers, p_.settings, *this, p_.fm2, p_.help});
+    bindOptionsAndHelpButtons({p_.handlers, p_.settings, *this, p_.windows, p_.help});
     postAssistivePresses(*this, p_.clock);
     installPictureButtonAccessibility();
 }
@@ -374,7 +376,7 @@ void TFm::pokazClick() {
     control("Pic", "pic_en")->hide();
     control("PB1", "PB1_en")->show();
     p_.store.reloadSettings(kTrayStartLoad);
-    p_.fmPic->followLoadedPictureSize();
+    p_.windows.fmPic->followLoadedPictureSize();
     Show();
 }
 

@@ -26,8 +26,7 @@ class HotSpot;
 class PointerMoves;
 class SettingsStore;
 class StartButton;
-class TFm2;
-class TFm_pic;
+struct Windows;
 class TrayIconControl;
 struct RestState;
 struct Settings;
@@ -43,7 +42,7 @@ class Footprint;
 class TFm : public QWidget {
   public:
     // What the window uses. The dialogs are made after it: each is looked
-    // up when it is used.
+    // up in the windows' record when it is used.
     struct Parts {
         const Settings& settings;
         RestState& rest;
@@ -58,8 +57,7 @@ class TFm : public QWidget {
         DescriptionPanel& description;
         StartButton& startButton;
         HelpButton& help;
-        const std::unique_ptr<TFm2>& fm2;
-        const std::unique_ptr<TFm_pic>& fmPic;
+        const Windows& windows;
         // Unloads the program.
         std::function<void()> end;
     };

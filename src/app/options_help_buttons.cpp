@@ -1,5 +1,7 @@
 #include "app/options_help_buttons.h"
 
+#include "app/windows.h"
+
 #include <array>
 
 #include "app/main_window.h"
@@ -18,7 +20,7 @@ void showOnLanguageSkin(const OptionsHelpButtons& b, Button button, PointerEvent
 }
 
 void optionsClick(const OptionsHelpButtons& b) {
-    b.fm2->iOptionClick();
+    b.windows.fm2->iOptionClick();
 }
 
 void helpClick(const OptionsHelpButtons& b) {

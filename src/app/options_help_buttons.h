@@ -1,13 +1,11 @@
 #pragma once
 
-#include <memory>
-
 namespace qv {
 
 class HandlerGuard;
 class HelpButton;
 class TFm;
-class TFm2;
+struct Windows;
 struct Settings;
 
 // The Options and Help picture buttons of both skins. Each shared handler
@@ -17,7 +15,7 @@ struct OptionsHelpButtons {
     const Settings& settings;
     TFm& fm;
     // The settings dialog is made after the main window: looked up at the click.
-    const std::unique_ptr<TFm2>& fm2;
+    const Windows& windows;
     HelpButton& help;
 };
 
